@@ -14,8 +14,14 @@ namespace app {
 void startBackup(Form1 &window)
 {
     const QString error = data::dailyBackup(QDateTime(core::today(), QTime::currentTime()));
-    if (!error.isEmpty())
-        window.statusBar()->showMessage(QStringLiteral("Backup automatico non riuscito: ") + error);
+    if (error.isEmpty())
+        return;
+    // After what the start may already have said there.
+    QString said = window.statusBar()->currentMessage();
+    if (!said.isEmpty())
+        said += QLatin1Char(' ');
+    window.statusBar()->showMessage(said + QStringLiteral("Backup automatico non riuscito: ") +
+                                    error);
 }
 
 } // namespace app

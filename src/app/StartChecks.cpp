@@ -4,16 +4,22 @@
 #include "data/Integrity.h"
 #include "data/Persons.h"
 #include "data/PhotoFiles.h"
+#include "data/Restore.h"
 #include "roster/Form1.h"
 #include "ui/Dialogs.h"
 #include "ui/Texts.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QThread>
 
 namespace app {
 
 namespace {
+
+// What the start did about a restore cut short, for the status bar once the window is up.
+QString recovered;
 
 const QString inUse =
     QStringLiteral("Il database è in uso da un altro programma:\n%1\n\n"
@@ -64,6 +70,11 @@ void reportDamage(const QString &found)
 bool openTheStore()
 {
     const QString path = data::storePath();
+    // A restore cut short is finished or undone before anything reads the store; a folder
+    // that cannot be written holds none under way.
+    recovered.clear();
+    if (QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        recovered = data::recoverRestore();
     for (;;) {
         const data::Opening opened = data::open(path);
         if (opened.reason.isEmpty())
@@ -89,6 +100,8 @@ void startChecks(Form1 &window)
 {
     if (data::isReadOnly())
         window.setWindowTitle(window.windowTitle() + QStringLiteral(" - sola lettura"));
+    if (!recovered.isEmpty())
+        window.statusBar()->showMessage(recovered);
     auto *check = new StoreCheck(QDir::current().absoluteFilePath(data::storePath()), &window);
     QObject::connect(check, &QThread::finished, &window, [check] {
         const QString found = check->found;

@@ -1,7 +1,7 @@
 #include "data/Backup.h"
 
 #include "data/Database.h"
-#include "data/Integrity.h"
+#include "data/Files.h"
 #include "data/Sql.h"
 
 #include <QDir>
@@ -27,21 +27,6 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// Copies every photo of from into to (made when missing).
-QString copyPhotos(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return QStringLiteral("Impossibile creare la cartella %1").arg(nativePath(to));
-    const QDir source(from);
-    for (const QString &name : source.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
-        QFile photo(source.filePath(name));
-        if (!photo.copy(QDir(to).filePath(name)))
-            return QStringLiteral("Impossibile copiare %1: %2")
-                .arg(nativePath(photo.fileName()), photo.errorString());
-    }
-    return {};
-}
-
 QString writeInfo(const QString &folder, const QDateTime &when)
 {
     QFile info(QDir(folder).filePath(infoName));
@@ -52,7 +37,9 @@ QString writeInfo(const QString &folder, const QDateTime &when)
     return {};
 }
 
-QDateTime takenAt(const QString &folder)
+} // namespace
+
+QDateTime backupTakenAt(const QString &folder)
 {
     QFile info(QDir(folder).filePath(infoName));
     if (info.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -67,6 +54,8 @@ QDateTime takenAt(const QString &folder)
     return QFileInfo(QDir(folder).filePath(storeName)).lastModified();
 }
 
+namespace {
+
 // The automatic backups, newest first.
 QStringList dailyFolders()
 {
@@ -80,29 +69,17 @@ QStringList dailyFolders()
     return names;
 }
 
-// Opens, is sound, and holds the seven tables.
-QString checkStore(const QString &path)
+} // namespace
+
+QString backupStorePath(const QString &folder)
 {
-    const ReadOnlyRows sound = readOnlyRows(path, QStringLiteral("PRAGMA integrity_check"));
-    if (!sound.error.isEmpty())
-        return sound.error;
-    if (sound.values != QStringList{QStringLiteral("ok")})
-        return QStringLiteral("la copia è danneggiata (%1)").arg(sound.values.value(0));
-    const ReadOnlyRows tables =
-        readOnlyRows(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
-    if (!tables.error.isEmpty())
-        return tables.error;
-    QStringList missing{"Stagioni", "Campionati", "Anagrafica", "Giocatori",
-                        "Gare",     "DatiGare",   "Formazione"};
-    missing.removeIf(
-        [&](const QString &t) { return tables.values.contains(t, Qt::CaseInsensitive); });
-    if (!missing.isEmpty())
-        return QStringLiteral("nella copia mancano le tabelle %1")
-            .arg(missing.join(QStringLiteral(", ")));
-    return {};
+    return QDir(folder).filePath(storeName);
 }
 
-} // namespace
+QString backupPhotoFolder(const QString &folder)
+{
+    return QDir(folder).filePath(photosName);
+}
 
 QString backupRoot()
 {
@@ -155,75 +132,6 @@ QString dailyBackup(const QDateTime &now)
                 .arg(nativePath(old.path()));
     }
     return {};
-}
-
-BackupCheck checkBackup(const QString &folder)
-{
-    const QString store = QDir(folder).filePath(storeName);
-    if (!QFileInfo(store).isFile())
-        return {QStringLiteral("La cartella %1 non contiene un backup di Velmora (manca %2)")
-                    .arg(nativePath(folder), storeName),
-                {}};
-    if (const QString e = checkStore(store); !e.isEmpty())
-        return {QStringLiteral("Il backup %1 non è utilizzabile: %2").arg(nativePath(folder), e),
-                {}};
-    return {QString(), takenAt(folder)};
-}
-
-QString restoreBackup(const QString &folder, const QDateTime &now)
-{
-    if (const BackupCheck check = checkBackup(folder); !check.error.isEmpty())
-        return check.error;
-    // What is there now is kept, so that a restore can itself be undone.
-    const QString before = QDir(backupRoot())
-                               .filePath(QStringLiteral("prima del ripristino ") +
-                                         now.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
-    if (QString e = writeBackup(before, now); !e.isEmpty())
-        return e;
-
-    const QString store = storePath();
-    const QString newStore = store + QStringLiteral(".ripristino");
-    const QString photos = photoFolder();
-    const QString newPhotos = photos + QStringLiteral(".ripristino");
-    const QString oldPhotos = photos + QStringLiteral(".prima");
-    QFile::remove(newStore);
-    QDir(newPhotos).removeRecursively();
-    QDir(oldPhotos).removeRecursively();
-    const auto fail = [&](const QString &reason) {
-        QFile::remove(newStore);
-        QDir(newPhotos).removeRecursively();
-        return reason;
-    };
-    QFile copy(QDir(folder).filePath(storeName));
-    if (!copy.copy(newStore))
-        return fail(QStringLiteral("Impossibile copiare %1: %2")
-                        .arg(nativePath(copy.fileName()), copy.errorString()));
-    if (QString e = copyPhotos(QDir(folder).filePath(photosName), newPhotos); !e.isEmpty())
-        return fail(e);
-
-    // The photos first, as they can be put back; then the store in one rename.
-    closeStore();
-    const bool hadPhotos = QFileInfo(photos).isDir();
-    if (hadPhotos && !QDir().rename(photos, oldPhotos)) {
-        openStore(store);
-        return fail(QStringLiteral("Impossibile spostare %1").arg(nativePath(photos)));
-    }
-    if (!QDir().rename(newPhotos, photos)) {
-        if (hadPhotos)
-            QDir().rename(oldPhotos, photos);
-        openStore(store);
-        return fail(QStringLiteral("Impossibile spostare %1").arg(nativePath(newPhotos)));
-    }
-    if (std::rename(QFile::encodeName(newStore).constData(),
-                    QFile::encodeName(store).constData()) != 0) {
-        QDir(photos).removeRecursively();
-        if (hadPhotos)
-            QDir().rename(oldPhotos, photos);
-        openStore(store);
-        return fail(QStringLiteral("Impossibile sostituire %1").arg(nativePath(store)));
-    }
-    QDir(oldPhotos).removeRecursively();
-    return openStore(store);
 }
 
 } // namespace data

@@ -22,17 +22,11 @@ QString writeBackup(const QString &folder, const QDateTime &when);
 // the newest ten. Returns the reason of a failure, empty when written or not due.
 QString dailyBackup(const QDateTime &now);
 
-// A folder checked for restoring: its store opens, passes the integrity check and has the
-// seven tables. error is empty when it may be restored.
-struct BackupCheck {
-    QString error;
-    QDateTime taken;
-};
-BackupCheck checkBackup(const QString &folder);
+// The store and the photo folder inside a backup folder.
+QString backupStorePath(const QString &folder);
+QString backupPhotoFolder(const QString &folder);
 
-// Puts a checked backup in place of the store and the photos, after backing up the current
-// ones under Dati/Backup; the store is open again afterwards. Returns the reason of a
-// failure, empty on success; on failure the store and photos are those of before.
-QString restoreBackup(const QString &folder, const QDateTime &now);
+// When the backup in folder was taken (its Backup.txt, else its store's time).
+QDateTime backupTakenAt(const QString &folder);
 
 } // namespace data

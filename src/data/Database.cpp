@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/Integrity.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
@@ -53,15 +54,16 @@ Opening probe(const QString &path)
     return result;
 }
 
-// A file we may not write, or one whose header asks writers of a later format to keep
-// out (SQLite then opens it read-only whoever runs it).
+// A file we may not write, one in a folder we may not write (its journal could not be
+// made), or one whose header asks writers of a later format to keep out (SQLite then
+// opens it read-only whoever runs it).
 bool takesNoWrites(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isWritable() || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return true;
-    const QByteArray header = file.read(19);
-    return header.size() == 19 && quint8(header.at(18)) > 2;
+    const FileHeader header = fileHeader(path);
+    return header.sqlite && header.writeVersion > 2;
 }
 
 Opening connect(const QString &path, bool readOnly, bool *refusedWrite = nullptr)

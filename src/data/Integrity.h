@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace data {
 
@@ -19,6 +20,16 @@ struct ReadOnlyRows {
     QStringList values;
     QString error;
 };
-ReadOnlyRows readOnlyRows(const QString &path, const QString &statement);
+ReadOnlyRows readOnlyRows(const QString &path, const QString &statement,
+                          const QVariantList &values = {});
+
+// A store file's header: the versions of the file format that a reader and a writer must
+// know (1 or 2 for every SQLite that Velmora has met; higher ones come from a later SQLite).
+struct FileHeader {
+    bool sqlite = false; // begins as an SQLite database does
+    int writeVersion = 0;
+    int readVersion = 0;
+};
+FileHeader fileHeader(const QString &path);
 
 } // namespace data

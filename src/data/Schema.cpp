@@ -66,6 +66,23 @@ bool tablePresent(const char *indexCreate)
 
 } // namespace
 
+QList<TableColumns> tableColumns()
+{
+    // Read off the statements that make the tables: "CREATE TABLE T (A TYPE, B TYPE, ...)".
+    QList<TableColumns> tables;
+    for (const Object &o : objects) {
+        if (QLatin1String(o.type) != QLatin1String("table"))
+            continue;
+        const QString sql = QString::fromLatin1(o.create);
+        const qsizetype open = sql.indexOf(QLatin1Char('('));
+        TableColumns t{QString::fromLatin1(o.name), {}};
+        for (const QString &column : sql.mid(open + 1).chopped(1).split(QLatin1Char(',')))
+            t.columns << column.trimmed().section(QLatin1Char(' '), 0, 0);
+        tables << t;
+    }
+    return tables;
+}
+
 void ensureSchema(bool readOnly)
 {
     // Only what is missing is created, so that a store that is complete but read-only

@@ -1,6 +1,7 @@
 #include "data/Sql.h"
 
 #include "data/Database.h"
+#include "data/Files.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -52,7 +53,7 @@ QString explained(const QString &code, const QString &engineText)
                                      "Velmora: ripristinare un backup.");
             break;
         case 13: // SQLITE_FULL
-            meaning = QStringLiteral("Il disco è pieno: liberare spazio e riprovare.");
+            meaning = diskFullMeaning();
             break;
         case 14: // SQLITE_CANTOPEN
             meaning = QStringLiteral("Impossibile aprire il file del database.");

@@ -6,6 +6,7 @@
 #include "core/Csv.h"
 #include "data/Backup.h"
 #include "data/Games.h"
+#include "data/Restore.h"
 #include "printing/RosterPrint.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -27,6 +28,16 @@ namespace {
 const QString backupTitle = QStringLiteral("Backup");
 const QString restoreTitle = QStringLiteral("Ripristino");
 const QString exportTitle = QStringLiteral("Esportazione");
+
+// Whether the data is still that of before is what the user needs to know next.
+void restoreFailed(const QString &reason, bool unchanged)
+{
+    ui::msgBox(QStringLiteral("Ripristino non eseguito.\n\n") + reason +
+                   (unchanged ? QStringLiteral("\n\nI dati e le foto sono rimasti quelli di prima.")
+                              : QStringLiteral("\n\nChiudere Velmora: al prossimo avvio i dati "
+                                               "di prima saranno rimessi al loro posto.")),
+               ui::OkOnly | ui::Critical, ui::texts::errorTitle);
+}
 
 QString shown(const QString &path)
 {
@@ -106,22 +117,27 @@ void Form1::mnuRipristina_Click()
         return;
     const data::BackupCheck check = data::checkBackup(folder);
     if (!check.error.isEmpty()) {
-        ui::msgBox(QStringLiteral("Ripristino non eseguito.\n\n") + check.error,
-                   ui::OkOnly | ui::Critical, ui::texts::errorTitle);
+        restoreFailed(check.error, true);
         return;
     }
-    const QString question =
+    QString question =
         QStringLiteral("Ripristinare il backup del %1?\n\nI dati attuali e le foto saranno "
                        "sostituiti da quelli del backup; prima ne viene fatta una copia in %2.")
             .arg(check.taken.toString(QStringLiteral("dd/MM/yyyy 'alle' HH:mm")),
                  QDir::toNativeSeparators(data::backupRoot()));
+    if (check.strayRows > 0)
+        question += QStringLiteral("\n\nIl backup contiene %1 righe incoerenti, che saranno "
+                                   "ignorate dalle statistiche.")
+                        .arg(check.strayRows);
+    if (check.invalidValues > 0)
+        question += QStringLiteral("\n\nIl backup contiene %1 date o risultati non validi.")
+                        .arg(check.invalidValues);
     if (ui::msgBox(question, ui::YesNo | ui::Question | ui::DefaultSecond,
                    ui::texts::confirmTitle) != ui::Answer::Yes)
         return;
-    const QString error = data::restoreBackup(folder, QDateTime::currentDateTime());
-    if (!error.isEmpty()) {
-        ui::msgBox(QStringLiteral("Ripristino non eseguito.\n\n") + error,
-                   ui::OkOnly | ui::Critical, ui::texts::errorTitle);
+    const data::Restored restored = data::restoreBackup(folder, QDateTime::currentDateTime());
+    if (!restored.error.isEmpty()) {
+        restoreFailed(restored.error, restored.unchanged);
         return;
     }
     // Seasons, championships and rosters are those of the backup now.

@@ -2,7 +2,10 @@
 #include "core/Dates.h"
 #include "data/Backup.h"
 #include "data/Database.h"
+#include "data/Restore.h"
+#include "data/Sql.h"
 #include "roster/Form1.h"
+#include "support/Dump.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
@@ -118,6 +121,39 @@ private slots:
         QVERIFY(msgs.calls.isEmpty());
         QVERIFY(QFileInfo(QStringLiteral("Dati/Backup")).isFile());
         QVERIFY(QFileInfo(QStringLiteral("Dati/Velmora.mdb")).isFile());
+    }
+
+    // A restore cut short by a crash is undone at the next start, which says so in the
+    // status bar.
+    void restoreCutShortIsUndoneAndSaid()
+    {
+        QVERIFY(data::openStore(data::storePath()).isEmpty());
+        fx->addSeason(2030);
+        QCOMPARE(data::writeBackup(QStringLiteral("copia"), QDateTime(today, QTime(8, 5))),
+                 QString());
+        fx->addSeason(2031);
+        QCOMPARE(fx->addPerson(QStringLiteral("ROSSI MARIO")), 1);
+        writePhoto(1, "foto nuova");
+        const QString before = storeDump();
+        data::setRestoreStepHook(
+            [](data::RestoreStep step) { return step != data::RestoreStep::StoreAside; });
+        QVERIFY(!data::restoreBackup(QStringLiteral("copia"), QDateTime(today, QTime(9, 0)))
+                     .error.isEmpty());
+        data::setRestoreStepHook({});
+        data::closeStore();
+        QVERIFY(!QFileInfo::exists(data::storePath())); // the crash left no store in place
+
+        int status = -1;
+        const QString shown = start(status);
+        QCOMPARE(status, 0);
+        QVERIFY2(shown.startsWith(QStringLiteral("Il ripristino del backup del 15/03/2031 alle "
+                                                 "08:05, interrotto da una chiusura improvvisa, "
+                                                 "è stato annullato")),
+                 qPrintable(shown));
+        QVERIFY(data::openStore(data::storePath()).isEmpty());
+        QCOMPARE(storeDump(), before);
+        QCOMPARE(photo(1), QByteArray("foto nuova"));
+        data::closeStore();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "data/Backup.h"
 #include "data/Database.h"
+#include "data/Restore.h"
 #include "data/Sql.h"
 #include "demo/DemoClub.h"
 #include "support/Dump.h"
@@ -53,7 +54,7 @@ private slots:
         const data::BackupCheck check = data::checkBackup(QStringLiteral("copia"));
         QCOMPARE(check.error, QString());
         QCOMPARE(check.taken, now);
-        QCOMPARE(data::restoreBackup(QStringLiteral("copia"), now.addSecs(60)), QString());
+        QCOMPARE(data::restoreBackup(QStringLiteral("copia"), now.addSecs(60)).error, QString());
         QCOMPARE(storeDump(), before);
         QCOMPARE(photo(1), QByteArray("foto di uno"));
         QCOMPARE(photo(2), QByteArray("foto di due"));
@@ -62,15 +63,16 @@ private slots:
 
         const QString kept = QStringLiteral("Dati/Backup/prima del ripristino 2026-12-10 153100");
         QCOMPARE(data::checkBackup(kept).error, QString());
-        QCOMPARE(data::restoreBackup(kept, now.addSecs(120)), QString());
+        QCOMPARE(data::restoreBackup(kept, now.addSecs(120)).error, QString());
         QCOMPARE(storeDump(), changed);
         QCOMPARE(photo(9), QByteArray("foto in più"));
     }
 
-    // A backup that fails a check is refused with the reason, and nothing changes.
+    // A backup that fails a check is refused with the reason, and nothing changes: a store
+    // that is damaged, of another shape, or written by a later version.
     void unusableBackupsAreRefused_data()
     {
-        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("damage"); // a word, or statements run on the copy, "|" between
         QTest::addColumn<QString>("reason");
         QTest::newRow("no store") << "remove"
                                   << "non contiene un backup";
@@ -78,8 +80,27 @@ private slots:
                                         << "non è utilizzabile";
         QTest::newRow("damaged pages") << "pages"
                                        << "non è utilizzabile";
-        QTest::newRow("a table missing") << "table"
+        QTest::newRow("a table missing") << "DROP TABLE Formazione"
                                          << "mancano le tabelle Formazione";
+        QTest::newRow("a table of another shape")
+            << "DROP TABLE Gare|CREATE TABLE Gare (x)"
+            << "nella tabella Gare mancano le colonne IdGara, Stagione, Camp, Data";
+        QTest::newRow("a column missing")
+            << "CREATE TABLE G2 AS SELECT Valid,IdGara,Stagione,Camp,IdGio,Tipo FROM DatiGare|"
+               "DROP TABLE DatiGare|ALTER TABLE G2 RENAME TO DatiGare"
+            << "nella tabella DatiGare mancano le colonne Min";
+        QTest::newRow("a column more") << "ALTER TABLE Gare ADD COLUMN Meteo TEXT"
+                                       << "la tabella Gare ha colonne che questa versione di "
+                                          "Velmora non conosce (Meteo)";
+        QTest::newRow("a table more") << "CREATE TABLE Allenamenti (Data TEXT)"
+                                      << "non conosce (Allenamenti)";
+        QTest::newRow("a trigger") << "CREATE TRIGGER Svuota AFTER INSERT ON Gare "
+                                      "BEGIN DELETE FROM DatiGare; END"
+                                   << "non conosce (Svuota)";
+        QTest::newRow("a later layout") << "PRAGMA user_version=7"
+                                        << "scritto da una versione più recente di Velmora";
+        QTest::newRow("a later file format") << "header"
+                                             << "formato di file più recente";
     }
     void unusableBackupsAreRefused()
     {
@@ -101,11 +122,15 @@ private slots:
                 f.seek(at + 100);
                 f.write(QByteArray(64, '\xA5'));
             }
+        } else if (damage == "header") {
+            QFile f(store); // the write version that a later SQLite would set
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(18) && f.putChar(3));
         } else {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "damage");
             db.setDatabaseName(store);
             QVERIFY(db.open());
-            QSqlQuery(db).exec(QStringLiteral("DROP TABLE Formazione"));
+            for (const QString &statement : damage.split(QLatin1Char('|')))
+                QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("damage"));
@@ -113,8 +138,9 @@ private slots:
         const QString before = storeDump();
         const data::BackupCheck check = data::checkBackup(QStringLiteral("copia"));
         QVERIFY2(check.error.contains(reason), qPrintable(check.error));
-        const QString error = data::restoreBackup(QStringLiteral("copia"), now);
-        QCOMPARE(error, check.error);
+        const data::Restored restored = data::restoreBackup(QStringLiteral("copia"), now);
+        QCOMPARE(restored.error, check.error);
+        QVERIFY(restored.unchanged);
         QCOMPARE(storeDump(), before);
         QCOMPARE(photo(1), QByteArray("foto di uno"));
         QVERIFY(!QFileInfo::exists(QStringLiteral("Dati/Backup")));

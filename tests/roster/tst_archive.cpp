@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <unistd.h>
@@ -43,6 +45,20 @@ struct FileAnswers {
     }
     ~FileAnswers() { ui::setFileHandler({}); }
 };
+
+// Runs statements on a backup's store, as another tool would.
+void onBackup(const QString &folder, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "backup");
+        db.setDatabaseName(folder + QStringLiteral("/Velmora.mdb"));
+        QVERIFY(db.open());
+        for (const QString &statement : statements)
+            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("backup"));
+}
 
 QByteArray contents(const QString &path)
 {
@@ -361,6 +377,9 @@ private slots:
                                       << "non contiene un backup";
         QTest::newRow("damaged store") << "text"
                                        << "non è utilizzabile";
+        QTest::newRow("a table of another shape")
+            << "DROP TABLE Gare;CREATE TABLE Gare (x)"
+            << "nella tabella Gare mancano le colonne IdGara, Stagione";
         QTest::newRow("answered No") << ""
                                      << "";
     }
@@ -386,6 +405,8 @@ private slots:
             QFile f(backup + QStringLiteral("/Velmora.mdb"));
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("solo testo");
+        } else if (!damage.isEmpty()) {
+            onBackup(backup, damage.split(QLatin1Char(';')));
         }
         fx->addSeason(2030);
         writePhoto(1, "foto nuova");
@@ -405,11 +426,41 @@ private slots:
             QCOMPARE(msgs.last().title, QStringLiteral("Errore"));
             QCOMPARE(msgs.last().icon, ui::Icon::Critical);
             QVERIFY2(msgs.last().text.contains(reason), qPrintable(msgs.last().text));
+            QVERIFY(msgs.last().text.endsWith(
+                QStringLiteral("I dati e le foto sono rimasti quelli di prima.")));
         }
         QCOMPARE(storeDump(), dumped);
         QCOMPARE(photo(1), QByteArray("foto nuova"));
         QCOMPARE(entries(*form.ComboStag), seasons);
         QVERIFY(!QFileInfo::exists(QStringLiteral("Dati/Backup")));
+    }
+
+    // Rows of a backup that point nowhere are counted in the question, so that the user
+    // decides knowing them.
+    void questionCountsStrayRows()
+    {
+        club();
+        Form1 form;
+        MsgRecorder msgs;
+        FileAnswers files;
+        files.answers << fx->dir();
+        form.mnuBackup->trigger();
+        const QString backup =
+            fx->dir() + QLatin1Char('/') +
+            QDir(fx->dir()).entryList({QStringLiteral("Velmora backup *")}, QDir::Dirs).value(0);
+        onBackup(backup, {"INSERT INTO DatiGare (Valid,IdGara,IdGio,Tipo) VALUES (1,99,1,'RETE')",
+                          "INSERT INTO Giocatori (IdAna,Stagione,Camp) VALUES (99,2024,1)",
+                          "UPDATE Gare SET GolA=-2"});
+        msgs.clear();
+        files.answers << backup;
+        form.mnuRipristina->trigger(); // answered No
+        QCOMPARE(msgs.calls.size(), 1);
+        QVERIFY2(msgs.last().text.endsWith(
+                     QStringLiteral("\n\nIl backup contiene 2 righe incoerenti, che saranno "
+                                    "ignorate dalle statistiche.\n\nIl backup contiene 2 date o "
+                                    "risultati non validi.")),
+                 qPrintable(msgs.last().text));
+        QCOMPARE(msgs.last().buttons, ui::Buttons::YesNo);
     }
 
     // The card's changes are offered for saving before the data under them is replaced;
