@@ -2,12 +2,14 @@
 // process, kills it with SIGKILL at a random moment, then checks the store and the photos
 // as the next start finds them.
 
+#include "data/Backup.h"
 #include "data/Consistency.h"
 #include "data/Database.h"
 #include "data/Enrolment.h"
 #include "data/Games.h"
 #include "data/Persons.h"
 #include "data/PhotoFiles.h"
+#include "data/Restore.h"
 #include "data/Sql.h"
 
 #include <QCommandLineParser>
@@ -27,8 +29,12 @@ namespace {
 
 const int season = 2024;
 const int photoOwner = 1; // the person whose photo the replacement trial keeps changing
-const QStringList operations = {"gioco", "elimina-gioco",   "persona",
-                                "foto",  "elimina-persona", "iscrizione"};
+const QStringList operations = {"gioco",           "elimina-gioco", "persona",   "foto",
+                                "elimina-persona", "iscrizione",    "ripristino"};
+// The two backups that the restore trial puts in place in turn: they differ in a season
+// that marks them and in the photo of this person, which no other trial changes.
+const int markers[] = {3001, 3002};
+const int markedPhoto = 2;
 
 void say(const QString &text)
 {
@@ -56,6 +62,19 @@ int ownerOf(const QString &photo)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     return f.readLine().split(':').value(0).toInt();
+}
+
+qint64 versionOf(const QString &photo)
+{
+    QFile f(photo);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return f.readLine().split(':').value(1).trimmed().toLongLong();
+}
+
+QString backupOf(int marker)
+{
+    return QStringLiteral("ripristino-%1").arg(marker);
 }
 
 data::GameDraft gameDraft(const QList<int> &players)
@@ -143,6 +162,12 @@ int child(const QString &operation)
             } else if (operation == "iscrizione") {
                 const int number = newPerson(k);
                 data::enrol(number, season, 1);
+            } else if (operation == "ripristino") {
+                // A second apart each, so that each keeps its own backup of before.
+                const data::Restored restored = data::restoreBackup(
+                    backupOf(markers[k % 2]), QDateTime::currentDateTime().addSecs(k));
+                if (!restored.error.isEmpty())
+                    say(restored.error);
             }
         } catch (const data::DbError &e) {
             say(e.text());
@@ -169,6 +194,14 @@ bool setUp()
             data::saveSeasonClothing(id, season, p.name);
         }
     }
+    for (const int marker : markers) {
+        data::run(QStringLiteral("DELETE FROM Stagioni WHERE Nome>=3000"));
+        data::run(QStringLiteral("INSERT INTO Stagioni (Nome) VALUES (?)"), {marker});
+        data::replaceFile(writeSource(markedPhoto, marker), data::photoPath(markedPhoto));
+        QDir(backupOf(marker)).removeRecursively();
+        if (!data::writeBackup(backupOf(marker), QDateTime::currentDateTime()).isEmpty())
+            return false;
+    }
     data::closeStore();
     return true;
 }
@@ -184,6 +217,8 @@ struct Figures {
 QStringList check(int rowsPerGame, int *putAside)
 {
     QStringList problems;
+    // A restore cut short is finished or undone first, as the start does.
+    data::recoverRestore();
     // Opened as the start opens it, which rolls back a write cut short.
     if (const QString reason = data::openStore(data::storePath()); !reason.isEmpty())
         return {QStringLiteral("integrity: ") + reason};
@@ -226,6 +261,17 @@ QStringList check(int rowsPerGame, int *putAside)
     }
     if (ownerOf(data::photoPath(photoOwner)) != photoOwner)
         problems << QStringLiteral("person %1 lost the photo").arg(photoOwner);
+    const int marker =
+        data::scalar(QStringLiteral("SELECT max(Nome) FROM Stagioni WHERE Nome>=3000")).toInt();
+    if (versionOf(data::photoPath(markedPhoto)) != marker)
+        problems << QStringLiteral("the store of backup %1 with the photos of another").arg(marker);
+    for (const QString &left :
+         {data::storePath() + QStringLiteral(".ripristino"),
+          data::storePath() + QStringLiteral(".prima"),
+          data::photoFolder() + QStringLiteral(".ripristino"),
+          data::photoFolder() + QStringLiteral(".prima"), QStringLiteral("Dati/Ripristino.txt")})
+        if (QFileInfo::exists(left))
+            problems << QStringLiteral("%1 left after the start").arg(left);
     data::closeStore();
     return problems;
 }
@@ -282,12 +328,15 @@ int main(int argc, char *argv[])
             say(QStringLiteral("the child did not start: ") + process.errorString());
             return 2;
         }
-        QThread::usleep(random.bounded(1, 80000));
+        // A restore takes longer than the other writes: its kills are spread over a few.
+        QThread::usleep(
+            random.bounded(1, operation == QLatin1String("ripristino") ? 400000 : 80000));
         process.kill(); // SIGKILL
         process.waitForFinished();
 
         int putAside = 0;
         const QStringList problems = check(rowsPerGame, &putAside);
+        QDir(data::backupRoot()).removeRecursively(); // the restores' backups of before
         Figures &f = byOperation[operation];
         ++f.trials;
         ++total.trials;
