@@ -95,7 +95,7 @@ private slots:
     }
 
     // The checks come in this order; each puts the user where the fault is, and nothing
-    // is written. Only an empty text counts as missing.
+    // is written. A team name of blanks only is no name.
     void validation_data()
     {
         QTest::addColumn<QString>("date");
@@ -154,13 +154,27 @@ private slots:
                                            << "2"
                                            << "Inserire RISULTATO"
                                            << "ComboGolA";
-        QTest::newRow("blanks are names") << "1/9/2010"
-                                          << " "
-                                          << " "
-                                          << "0"
-                                          << "0"
-                                          << ""
-                                          << "";
+        QTest::newRow("blank first team") << "1/9/2010"
+                                          << "  "
+                                          << "ASTI"
+                                          << "1"
+                                          << "1"
+                                          << "Inserire Nome 1° SQUADRA"
+                                          << "TxtSqA";
+        QTest::newRow("blank second team") << "1/9/2010"
+                                           << "VELMORA"
+                                           << " "
+                                           << "1"
+                                           << "1"
+                                           << "Inserire Nome 2° SQUADRA"
+                                           << "TxtSqB";
+        QTest::newRow("blanks around names") << "1/9/2010"
+                                             << " VELMORA  "
+                                             << "  ASTI "
+                                             << "0"
+                                             << "0"
+                                             << ""
+                                             << "";
     }
     void validation()
     {
@@ -182,6 +196,8 @@ private slots:
             QCOMPARE(rec.texts(), QStringList{"Nuova GARA inserita con successo"});
             QVERIFY(!editor.isVisible());
             QCOMPARE(club->fx.count(QStringLiteral("Gare")), 1);
+            QCOMPARE(club->fx.scalar(QStringLiteral("SELECT SqA||'|'||SqB FROM Gare")).toString(),
+                     teamA.trimmed() + QLatin1Char('|') + teamB.trimmed());
             return;
         }
         QCOMPARE(rec.texts(), QStringList{message});
