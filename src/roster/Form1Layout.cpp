@@ -3,6 +3,7 @@
 
 #include "ui/Controls.h"
 #include "ui/Grid.h"
+#include "ui/LineBox.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -149,7 +150,7 @@ QWidget *Form1::buildCard()
     int line = 0;
 
     auto box = [](const char *name, bool editable, int maxLength = 0) {
-        auto *t = ui::named(new QLineEdit, name);
+        auto *t = ui::lineBox(name, maxLength);
         t->setReadOnly(!editable);
         if (!editable) {
             t->setFocusPolicy(Qt::ClickFocus);
@@ -158,8 +159,6 @@ QWidget *Form1::buildCard()
             shown.setColor(QPalette::Base, shown.color(QPalette::Window));
             t->setPalette(shown);
         }
-        if (maxLength > 0)
-            t->setMaxLength(maxLength);
         return t;
     };
     auto addLine = [&](const QString &label, QWidget *field, QWidget *second = nullptr) {

@@ -363,6 +363,28 @@ private slots:
         QCOMPARE(club->rows(game), rows);
     }
 
+    // Team names longer than their boxes, written by another program, stay whole when the
+    // user saves a change of the score.
+    void longStoredTeamNamesSurviveAnotherChange()
+    {
+        const int game = club->game();
+        const QString teamA = QString(10000, u'A');
+        const QString teamB = QStringLiteral("SQUADRA OSPITE ").repeated(50).trimmed();
+        club->fx.sql(QStringLiteral("UPDATE Gare SET SqA=?,SqB=? WHERE IdGara=?"),
+                     {teamA, teamB, game});
+        FrmGare editor;
+        editor.Carica(game);
+        QVERIFY(drive::activate(editor));
+        QVERIFY(drive::choose(*editor.ComboGolA, QStringLiteral("2")));
+        MsgRecorder rec;
+        editor.BtnSalva->click();
+        QCOMPARE(rec.texts(), QStringList{"GARA modificata con successo"});
+        QCOMPARE(gameRow(game), QStringLiteral("2010|%1|2010-09-05|%2|%3|2|0|4|"
+                                               "integer|integer|integer")
+                                    .arg(club->camp)
+                                    .arg(teamA, teamB));
+    }
+
     void existingGameGoneMeanwhile()
     {
         const int game = club->game();

@@ -177,6 +177,29 @@ private slots:
         QVERIFY(column(id, QStringLiteral("LuogoNas")).isNull());
     }
 
+    // Texts longer than their boxes, written by another program, stay whole when the user
+    // saves a change elsewhere.
+    void longStoredTextsSurviveAnotherChange()
+    {
+        const QString name = QString(10000, u'N');
+        const QString place = QStringLiteral("SAN GIOVANNI ").repeated(400);
+        const QString country = QString(51, u'I');
+        const QString document = QStringLiteral("Carta d'identità ").repeated(300);
+        const int id = fx->addPerson(name, QStringLiteral("1990-02-01"), place, country, document);
+        MsgRecorder msg;
+        FrmAna w;
+        QVERIFY(open(w, name));
+        QCOMPARE(w.TxtNome->text(), name);
+        drive::type(*w.TxtData, QStringLiteral("2/3/1991"));
+        w.BtnSalva->click();
+        QCOMPARE(msg.texts(), QStringList{"GIOCATORE modificato con successo"});
+        QCOMPARE(column(id, QStringLiteral("DataNas")).toString(), QStringLiteral("1991-03-02"));
+        QCOMPARE(column(id, QStringLiteral("Nome")).toString(), name);
+        QCOMPARE(column(id, QStringLiteral("LuogoNas")).toString(), place);
+        QCOMPARE(column(id, QStringLiteral("Paese")).toString(), country);
+        QCOMPARE(column(id, QStringLiteral("Documento")).toString(), document);
+    }
+
     void smallLettersAreWrittenInCapitals()
     {
         const int id = fx->addPerson(QStringLiteral("rossi mario"));

@@ -222,6 +222,38 @@ private slots:
         QCOMPARE(form.Fgrid->TextMatrix(2, 4), QStringLiteral("A"));
     }
 
+    // Values longer than their boxes, written by another program, stay whole when the user
+    // saves a change elsewhere on the card; typing still stops at the box's length.
+    void longStoredValuesSurviveAnotherChange()
+    {
+        const QString expiry = QStringLiteral("fino al termine della stagione ").repeated(300);
+        const QString club = QString(10000, u'C');
+        fx->sql(QStringLiteral("UPDATE Giocatori SET Peso=1000,Altezza=12345,Scadenza=?,SocPre=?,"
+                               "Squalifiche=100 WHERE IdGio=?"),
+                {expiry, club, rossi});
+        Form1 form;
+        QVERIFY(drive::activate(form));
+        QVERIFY(drive::clickRow(*form.Fgrid, 2));
+        QCOMPARE(form.TxtSocieta->text(), club);
+        QVERIFY(drive::choose(*form.ComboRuolo, QStringLiteral("C")));
+        QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
+        form.BtnSalva->click();
+        QVERIFY(!form.cardModified());
+        QCOMPARE(stored("Ruolo", rossi).toString(), QStringLiteral("C"));
+        QCOMPARE(stored("Peso", rossi).toDouble(), 1000.0);
+        QCOMPARE(stored("Altezza", rossi).toDouble(), 12345.0);
+        QCOMPARE(stored("Scadenza", rossi).toString(), expiry);
+        QCOMPARE(stored("SocPre", rossi).toString(), club);
+        QCOMPARE(stored("Squalifiche", rossi).toInt(), 100);
+
+        // Another player's card takes no more than the box's length again.
+        QVERIFY(drive::clickRow(*form.Fgrid, 1));
+        drive::type(*form.TxtPeso, QStringLiteral("1234"));
+        QCOMPARE(form.TxtPeso->text(), QStringLiteral("123"));
+        drive::type(*form.TxtSocieta, club);
+        QCOMPARE(form.TxtSocieta->text(), club.left(50));
+    }
+
     // A card that shows no role never clears or changes the stored one.
     void saveWithoutARoleKeepsTheStoredRole_data()
     {
