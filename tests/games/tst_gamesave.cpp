@@ -363,13 +363,13 @@ private slots:
         QCOMPARE(club->rows(game), rows);
     }
 
-    // Team names longer than their boxes, written by another program, stay whole when the
-    // user saves a change of the score.
+    // Team names longer than their boxes or with control characters, written by another
+    // program, stay as they are when the user saves a change of the score.
     void longStoredTeamNamesSurviveAnotherChange()
     {
         const int game = club->game();
         const QString teamA = QString(10000, u'A');
-        const QString teamB = QStringLiteral("SQUADRA OSPITE ").repeated(50).trimmed();
+        const QString teamB = QStringLiteral("SQUADRA\tOSPITE ").repeated(50).trimmed();
         club->fx.sql(QStringLiteral("UPDATE Gare SET SqA=?,SqB=? WHERE IdGara=?"),
                      {teamA, teamB, game});
         FrmGare editor;
@@ -383,6 +383,26 @@ private slots:
                                                "integer|integer|integer")
                                     .arg(club->camp)
                                     .arg(teamA, teamB));
+    }
+
+    // Tabs, line breaks and other control characters pasted with a name are dropped; what
+    // remains is saved.
+    void pastedControlCharactersAreDropped()
+    {
+        FrmGare editor;
+        editor.Carica(0);
+        QVERIFY(drive::activate(editor));
+        drive::paste(*editor.TxtData, QStringLiteral("5/9/2010\r\n"));
+        drive::paste(*editor.TxtSqA, QStringLiteral("VELMORA\tCALCIO\n"));
+        QCOMPARE(editor.TxtSqA->text(), QStringLiteral("VELMORACALCIO"));
+        drive::paste(*editor.TxtSqB, QStringLiteral("AS\x01TI\x1f"));
+        QVERIFY(drive::choose(*editor.ComboGolA, QStringLiteral("1")));
+        QVERIFY(drive::choose(*editor.ComboGolB, QStringLiteral("0")));
+        MsgRecorder rec;
+        editor.BtnSalva->click();
+        QCOMPARE(rec.texts(), QStringList{"Nuova GARA inserita con successo"});
+        QCOMPARE(gameRow(newestGame()).section(u'|', 2, 4),
+                 QStringLiteral("2010-09-05|VELMORACALCIO|ASTI"));
     }
 
     void existingGameGoneMeanwhile()
