@@ -1,13 +1,26 @@
 #include "core/Csv.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace core {
 
 namespace {
-QString field(const QString &text)
+
+// A text that a spreadsheet would run as a formula (a name such as =HYPERLINK(...) or
+// -2+3) gets an apostrophe in front, which spreadsheets take as "this is text". A number,
+// negative ones too, is left as it is.
+bool runsAsFormula(const QString &text)
 {
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+([.,][0-9]+)?$"));
+    return !text.isEmpty() && starts.contains(text.front()) && !number.match(text).hasMatch();
+}
+
+QString field(const QString &given)
+{
+    const QString text = runsAsFormula(given) ? QLatin1Char('\'') + given : given;
     const bool quoted = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) ||
                         text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
                         text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '));

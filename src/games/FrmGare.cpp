@@ -9,6 +9,7 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
+#include "ui/LineBox.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -95,14 +96,12 @@ void FrmGare::buildWindow()
 
 QLayout *FrmGare::buildHeader()
 {
-    TxtData = ui::named(new QLineEdit, "TxtData");
+    TxtData = ui::lineBox("TxtData");
     TxtData->setMaximumWidth(ui::px(1500));
-    TxtSqA = ui::named(new QLineEdit, "TxtSqA");
-    TxtSqB = ui::named(new QLineEdit, "TxtSqB");
-    for (QLineEdit *team : {TxtSqA, TxtSqB}) {
-        team->setMaxLength(50);
+    TxtSqA = ui::lineBox("TxtSqA", 50);
+    TxtSqB = ui::lineBox("TxtSqB", 50);
+    for (QLineEdit *team : {TxtSqA, TxtSqB})
         team->setMinimumWidth(ui::px(3000));
-    }
     ComboGolA = dropDown("ComboGolA", 900);
     ComboGolB = dropDown("ComboGolB", 900);
     ComboRec = dropDown("ComboRec", 900);
@@ -316,8 +315,8 @@ void FrmGare::loadGame()
         const QString stored = data::text(game->date);
         const QDate date = core::parseGameDate(stored);
         TxtData->setText(date.isValid() ? core::formatDate(date) : stored);
-        TxtSqA->setText(data::text(game->teamA));
-        TxtSqB->setText(data::text(game->teamB));
+        ui::showStored(*TxtSqA, data::text(game->teamA));
+        ui::showStored(*TxtSqB, data::text(game->teamB));
         showValue(ComboGolA, game->goalsA);
         showValue(ComboGolB, game->goalsB);
         showValue(ComboRec, game->addedTime);

@@ -36,9 +36,10 @@ bool FrmGare::validate()
         return refuse(QStringLiteral("Inserire DATA della Gara"), TxtData);
     if (!core::parseGameDate(TxtData->text()).isValid())
         return refuse(ui::texts::invalidDate, TxtData);
-    if (TxtSqA->text().isEmpty())
+    // A name of blanks only is no name: nobody could tell the game apart in the list.
+    if (TxtSqA->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Inserire Nome 1° SQUADRA"), TxtSqA);
-    if (TxtSqB->text().isEmpty())
+    if (TxtSqB->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Inserire Nome 2° SQUADRA"), TxtSqB);
     if (ComboGolA->currentText().isEmpty() || ComboGolB->currentText().isEmpty())
         return refuse(QStringLiteral("Inserire RISULTATO"),
@@ -52,8 +53,9 @@ data::GameDraft FrmGare::draft() const
     d.season = Module1::selectedSeason;
     d.camp = Module1::selectedChampionship;
     d.date = core::parseGameDate(TxtData->text());
-    d.teamA = TxtSqA->text();
-    d.teamB = TxtSqB->text();
+    // Blanks around a name would make the same team look like two.
+    d.teamA = TxtSqA->text().trimmed();
+    d.teamB = TxtSqB->text().trimmed();
     d.goalsA = core::wholeNumber(ComboGolA->currentText());
     d.goalsB = core::wholeNumber(ComboGolB->currentText());
     d.addedTime = core::wholeNumber(ComboRec->currentText());

@@ -12,6 +12,7 @@
 #include "registry/Photo.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/LineBox.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -29,15 +30,6 @@ namespace {
 
 const QString clothingCaption = QStringLiteral("VESTIARIO CONSEGNATO");
 const QSize photoFrame(145, 205);
-
-QLineEdit *textBox(const char *name, int maxLength = 0)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
 
 // Capitals, written back only when they change the text: a change counts as a change.
 void toCapitals(QLineEdit *box)
@@ -70,14 +62,14 @@ FrmAna::~FrmAna()
 
 void FrmAna::buildWindow()
 {
-    TxtId = textBox("TxtId");
+    TxtId = ui::lineBox("TxtId");
     TxtId->setReadOnly(true);
     TxtId->setFocusPolicy(Qt::ClickFocus);
-    TxtNome = textBox("TxtNome", 100);
-    TxtData = textBox("TxtData");
-    TxtLuogo = textBox("TxtLuogo", 50);
-    TxtPaese = textBox("TxtPaese", 50);
-    TxtDoc = textBox("TxtDoc", 50);
+    TxtNome = ui::lineBox("TxtNome", 100);
+    TxtData = ui::lineBox("TxtData");
+    TxtLuogo = ui::lineBox("TxtLuogo", 50);
+    TxtPaese = ui::lineBox("TxtPaese", 50);
+    TxtDoc = ui::lineBox("TxtDoc", 50);
     LblAbb = new QLabel(clothingCaption);
     LblAbb->setObjectName(QStringLiteral("LblAbb"));
     TxtAbb = new QPlainTextEdit;
@@ -198,15 +190,15 @@ void FrmAna::loadPerson(const QString &name)
         }
         m_number = person->idAna;
         TxtId->setText(fourDigits(m_number));
-        TxtNome->setText(person->name);
+        ui::showStored(*TxtNome, person->name);
         if (!person->born.isNull()) {
             // Stored as yyyy-MM-dd; anything else unreadable is shown as it is.
             const QDate born = core::parseBirthDate(person->born.toString());
             TxtData->setText(born.isValid() ? core::formatDate(born) : person->born.toString());
         }
-        TxtLuogo->setText(data::text(person->place));
-        TxtPaese->setText(data::text(person->country));
-        TxtDoc->setText(data::text(person->document));
+        ui::showStored(*TxtLuogo, data::text(person->place));
+        ui::showStored(*TxtPaese, data::text(person->country));
+        ui::showStored(*TxtDoc, data::text(person->document));
 
         const std::optional<QVariant> clothing =
             data::seasonClothing(m_number, Module1::selectedSeason);

@@ -8,6 +8,7 @@
 #include "data/Sql.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
+#include "ui/LineBox.h"
 #include "ui/Texts.h"
 
 #include <QComboBox>
@@ -92,12 +93,12 @@ void Form1::loadCard(int row)
             return;
         }
         ComboRuolo->setCurrentIndex(ComboRuolo->findText(data::text(season->role)));
-        TxtPeso->setText(data::text(season->weight));
-        TxtAltezza->setText(data::text(season->height));
-        TxtScadenza->setText(data::text(season->expiry));
-        TxtSocieta->setText(data::text(season->previousClub));
-        TxtSqual->setText(season->suspensions.isNull() ? QStringLiteral("0")
-                                                       : season->suspensions.toString());
+        ui::showStored(*TxtPeso, data::text(season->weight));
+        ui::showStored(*TxtAltezza, data::text(season->height));
+        ui::showStored(*TxtScadenza, data::text(season->expiry));
+        ui::showStored(*TxtSocieta, data::text(season->previousClub));
+        ui::showStored(*TxtSqual, season->suspensions.isNull() ? QStringLiteral("0")
+                                                               : season->suspensions.toString());
         m_cardModified = false;
         BtnSalva->setEnabled(false);
         setCardEditable(true);

@@ -3,6 +3,7 @@
 
 #include "ui/Controls.h"
 #include "ui/Grid.h"
+#include "ui/LineBox.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -15,7 +16,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -148,18 +148,18 @@ QWidget *Form1::buildCard()
     grid->setContentsMargins(0, 0, 0, 0);
     int line = 0;
 
+    // A display box takes no typing: it shows what is stored exactly as it is, the name by
+    // which the card finds the person too.
     auto box = [](const char *name, bool editable, int maxLength = 0) {
+        if (editable)
+            return ui::lineBox(name, maxLength);
         auto *t = ui::named(new QLineEdit, name);
-        t->setReadOnly(!editable);
-        if (!editable) {
-            t->setFocusPolicy(Qt::ClickFocus);
-            // What cannot be typed into does not look as if it could.
-            QPalette shown = t->palette();
-            shown.setColor(QPalette::Base, shown.color(QPalette::Window));
-            t->setPalette(shown);
-        }
-        if (maxLength > 0)
-            t->setMaxLength(maxLength);
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::ClickFocus);
+        // What cannot be typed into does not look as if it could.
+        QPalette shown = t->palette();
+        shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+        t->setPalette(shown);
         return t;
     };
     auto addLine = [&](const QString &label, QWidget *field, QWidget *second = nullptr) {
@@ -197,8 +197,7 @@ QWidget *Form1::buildCard()
     TxtSostF = box("TxtSostF", false);
     TxtMin = box("TxtMin", false);
     for (QLineEdit *number : {TxtPeso, TxtAltezza, TxtSqual})
-        number->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
+        ui::allowOnly(*number, QStringLiteral("[0-9]*"));
 
     addLine(QStringLiteral("Nome"), TxtNome);
     addLine(QStringLiteral("Ruolo"), ComboRuolo);

@@ -1,11 +1,13 @@
 #include "ui/Dialogs.h"
 
 #include "data/Sql.h"
+#include "ui/LineBox.h"
 #include "ui/Texts.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -114,6 +116,8 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
     box.setInputMode(QInputDialog::TextInput);
+    if (auto *line = box.findChild<QLineEdit *>())
+        keepOneLine(*line);
     if (box.exec() != QDialog::Accepted)
         return {};
     return box.textValue();

@@ -1,10 +1,13 @@
 #include "app/Velmora.h"
+#include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +87,21 @@ private slots:
         answerWith(ui::RetryExit, Qt::Key_Escape, &captions);
         captions.sort();
         QCOMPARE(captions.join(u'|'), QStringLiteral("Esci|Riprova"));
+    }
+
+    // The input box's line drops pasted tabs and line breaks, as every one-line box does.
+    void inputBoxDropsControlCharacters()
+    {
+        QTimer::singleShot(0, [] {
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            auto *line = box ? box->findChild<QLineEdit *>() : nullptr;
+            if (!line)
+                return;
+            drive::paste(*line, QStringLiteral("SERIE D\r\n"), false);
+            QTest::keyClick(line, Qt::Key_Return);
+        });
+        QCOMPARE(ui::inputBox(QStringLiteral("Nome CAMPIONATO ?"), QStringLiteral("Inserimento")),
+                 QStringLiteral("SERIE D"));
     }
 };
 

@@ -30,6 +30,29 @@ private slots:
         QCOMPARE(readCsv(bytes), rows);
     }
 
+    // What a spreadsheet would run as a formula is written as text; numbers stay numbers.
+    void formulasGetAnApostrophe_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("equals") << "=1+1" << QByteArray("'=1+1");
+        QTest::newRow("plus") << "+39 333" << QByteArray("'+39 333");
+        QTest::newRow("minus") << "-2+3" << QByteArray("'-2+3");
+        QTest::newRow("at") << "@SUM(1)" << QByteArray("'@SUM(1)");
+        QTest::newRow("tab") << "\t=1" << QByteArray("'\t=1");
+        QTest::newRow("carriage return") << "\r=1" << QByteArray("\"'\r=1\"");
+        QTest::newRow("lone minus") << "-" << QByteArray("'-");
+        QTest::newRow("negative number") << "-12" << QByteArray("-12");
+        QTest::newRow("negative decimal") << "-0,5" << QByteArray("-0,5");
+        QTest::newRow("sign inside") << "A=B-C" << QByteArray("A=B-C");
+    }
+    void formulasGetAnApostrophe()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        QCOMPARE(core::csvText({{text, "x"}}), "\xEF\xBB\xBF" + written + ";x\r\n");
+    }
+
     void writingLeavesAWholeFileOrNone()
     {
         QTemporaryDir dir;

@@ -95,7 +95,7 @@ private slots:
     }
 
     // The checks come in this order; each puts the user where the fault is, and nothing
-    // is written. Only an empty text counts as missing.
+    // is written. A team name of blanks only is no name.
     void validation_data()
     {
         QTest::addColumn<QString>("date");
@@ -154,13 +154,27 @@ private slots:
                                            << "2"
                                            << "Inserire RISULTATO"
                                            << "ComboGolA";
-        QTest::newRow("blanks are names") << "1/9/2010"
-                                          << " "
-                                          << " "
-                                          << "0"
-                                          << "0"
-                                          << ""
-                                          << "";
+        QTest::newRow("blank first team") << "1/9/2010"
+                                          << "  "
+                                          << "ASTI"
+                                          << "1"
+                                          << "1"
+                                          << "Inserire Nome 1° SQUADRA"
+                                          << "TxtSqA";
+        QTest::newRow("blank second team") << "1/9/2010"
+                                           << "VELMORA"
+                                           << " "
+                                           << "1"
+                                           << "1"
+                                           << "Inserire Nome 2° SQUADRA"
+                                           << "TxtSqB";
+        QTest::newRow("blanks around names") << "1/9/2010"
+                                             << " VELMORA  "
+                                             << "  ASTI "
+                                             << "0"
+                                             << "0"
+                                             << ""
+                                             << "";
     }
     void validation()
     {
@@ -182,6 +196,8 @@ private slots:
             QCOMPARE(rec.texts(), QStringList{"Nuova GARA inserita con successo"});
             QVERIFY(!editor.isVisible());
             QCOMPARE(club->fx.count(QStringLiteral("Gare")), 1);
+            QCOMPARE(club->fx.scalar(QStringLiteral("SELECT SqA||'|'||SqB FROM Gare")).toString(),
+                     teamA.trimmed() + QLatin1Char('|') + teamB.trimmed());
             return;
         }
         QCOMPARE(rec.texts(), QStringList{message});
@@ -345,6 +361,48 @@ private slots:
                                                "integer|integer|integer")
                                     .arg(club->camp));
         QCOMPARE(club->rows(game), rows);
+    }
+
+    // Team names longer than their boxes or with control characters, written by another
+    // program, stay as they are when the user saves a change of the score.
+    void longStoredTeamNamesSurviveAnotherChange()
+    {
+        const int game = club->game();
+        const QString teamA = QString(10000, u'A');
+        const QString teamB = QStringLiteral("SQUADRA\tOSPITE ").repeated(50).trimmed();
+        club->fx.sql(QStringLiteral("UPDATE Gare SET SqA=?,SqB=? WHERE IdGara=?"),
+                     {teamA, teamB, game});
+        FrmGare editor;
+        editor.Carica(game);
+        QVERIFY(drive::activate(editor));
+        QVERIFY(drive::choose(*editor.ComboGolA, QStringLiteral("2")));
+        MsgRecorder rec;
+        editor.BtnSalva->click();
+        QCOMPARE(rec.texts(), QStringList{"GARA modificata con successo"});
+        QCOMPARE(gameRow(game), QStringLiteral("2010|%1|2010-09-05|%2|%3|2|0|4|"
+                                               "integer|integer|integer")
+                                    .arg(club->camp)
+                                    .arg(teamA, teamB));
+    }
+
+    // Tabs, line breaks and other control characters pasted with a name are dropped; what
+    // remains is saved.
+    void pastedControlCharactersAreDropped()
+    {
+        FrmGare editor;
+        editor.Carica(0);
+        QVERIFY(drive::activate(editor));
+        drive::paste(*editor.TxtData, QStringLiteral("5/9/2010\r\n"));
+        drive::paste(*editor.TxtSqA, QStringLiteral("VELMORA\tCALCIO\n"));
+        QCOMPARE(editor.TxtSqA->text(), QStringLiteral("VELMORACALCIO"));
+        drive::paste(*editor.TxtSqB, QStringLiteral("AS\x01TI\x1f"));
+        QVERIFY(drive::choose(*editor.ComboGolA, QStringLiteral("1")));
+        QVERIFY(drive::choose(*editor.ComboGolB, QStringLiteral("0")));
+        MsgRecorder rec;
+        editor.BtnSalva->click();
+        QCOMPARE(rec.texts(), QStringList{"Nuova GARA inserita con successo"});
+        QCOMPARE(gameRow(newestGame()).section(u'|', 2, 4),
+                 QStringLiteral("2010-09-05|VELMORACALCIO|ASTI"));
     }
 
     void existingGameGoneMeanwhile()

@@ -177,6 +177,51 @@ private slots:
         QVERIFY(column(id, QStringLiteral("LuogoNas")).isNull());
     }
 
+    // Texts longer than their boxes or with control characters, written by another program,
+    // stay as they are when the user saves a change elsewhere.
+    void longStoredTextsSurviveAnotherChange()
+    {
+        const QString name = QString(10000, u'N');
+        const QString place = QStringLiteral("SAN GIOVANNI\t").repeated(400);
+        const QString country = QString(51, u'I');
+        const QString document = QStringLiteral("Carta d'identità\r\n").repeated(300);
+        const int id = fx->addPerson(name, QStringLiteral("1990-02-01"), place, country, document);
+        MsgRecorder msg;
+        FrmAna w;
+        QVERIFY(open(w, name));
+        QCOMPARE(w.TxtNome->text(), name);
+        drive::type(*w.TxtData, QStringLiteral("2/3/1991"));
+        w.BtnSalva->click();
+        QCOMPARE(msg.texts(), QStringList{"GIOCATORE modificato con successo"});
+        QCOMPARE(column(id, QStringLiteral("DataNas")).toString(), QStringLiteral("1991-03-02"));
+        QCOMPARE(column(id, QStringLiteral("Nome")).toString(), name);
+        QCOMPARE(column(id, QStringLiteral("LuogoNas")).toString(), place);
+        QCOMPARE(column(id, QStringLiteral("Paese")).toString(), country);
+        QCOMPARE(column(id, QStringLiteral("Documento")).toString(), document);
+    }
+
+    // Tabs, line breaks and other control characters pasted with a text (copied from a
+    // spreadsheet or a mail) are dropped; what remains is saved.
+    void pastedControlCharactersAreDropped()
+    {
+        MsgRecorder msg;
+        FrmAna w;
+        QVERIFY(open(w, QString()));
+        drive::paste(*w.TxtNome, QStringLiteral("ROSSI MARIO\r\n"));
+        QCOMPARE(w.TxtNome->text(), QStringLiteral("ROSSI MARIO"));
+        drive::paste(*w.TxtData, QStringLiteral("1/2/1990\t"));
+        drive::paste(*w.TxtLuogo, QStringLiteral("\x1bROMA"));
+        drive::paste(*w.TxtPaese, QStringLiteral("ITA\nLIA"));
+        drive::paste(*w.TxtDoc, QStringLiteral("CA\x01 123\x1f"));
+        w.BtnSalva->click();
+        QCOMPARE(msg.texts(), QStringList{"Nuovo GIOCATORE inserito con successo"});
+        QCOMPARE(column(1, QStringLiteral("Nome")).toString(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(column(1, QStringLiteral("DataNas")).toString(), QStringLiteral("1990-02-01"));
+        QCOMPARE(column(1, QStringLiteral("LuogoNas")).toString(), QStringLiteral("ROMA"));
+        QCOMPARE(column(1, QStringLiteral("Paese")).toString(), QStringLiteral("ITALIA"));
+        QCOMPARE(column(1, QStringLiteral("Documento")).toString(), QStringLiteral("CA 123"));
+    }
+
     void smallLettersAreWrittenInCapitals()
     {
         const int id = fx->addPerson(QStringLiteral("rossi mario"));

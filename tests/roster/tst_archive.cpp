@@ -213,6 +213,62 @@ private slots:
         QCOMPARE(msgs.last().icon, ui::Icon::Information);
     }
 
+    // Names that a spreadsheet would run as formulas reach it as text, behind an apostrophe;
+    // figures stay numbers, a negative one too.
+    void formulasAreWrittenAsText()
+    {
+        fx->addSeason(2024);
+        camp = fx->addChampionship(QStringLiteral("SERIE D"));
+        const QStringList formulas{"=HYPERLINK(\"http://x\",\"y\")", "+cmd|' /C calc'!A0", "-2+3",
+                                   "@SUM(1)"};
+        QList<int> players;
+        for (const QString &name : formulas)
+            players << fx->enrol(fx->addPerson(name), 2024, camp, QStringLiteral("C"));
+        fx->sql(QStringLiteral("UPDATE Giocatori SET Squalifiche=-1 WHERE IdGio=?"),
+                {players.at(2)});
+        const int first = fx->addGame(2024, camp, QStringLiteral("2024-09-08"), 3);
+        const int second = fx->addGame(2024, camp, QStringLiteral("2024-09-15"), 2);
+        fx->sql(QStringLiteral("UPDATE Gare SET SqA=?,SqB=? WHERE IdGara=?"),
+                {formulas.at(0), formulas.at(1), first});
+        fx->sql(QStringLiteral("UPDATE Gare SET SqA=?,SqB=?,GolA=-1 WHERE IdGara=?"),
+                {formulas.at(2), formulas.at(3), second});
+        for (int i = 0; i < formulas.size(); ++i)
+            fx->addGameRow(first, players.at(i), QStringLiteral("RETE"), 10 + i);
+
+        Form1 form;
+        MsgRecorder msgs;
+        FileAnswers files;
+        const QString roster = fx->dir() + QStringLiteral("/rosa.csv");
+        const QString games = fx->dir() + QStringLiteral("/gare.csv");
+        files.answers << roster << games;
+        form.mnuEsportaCsv->trigger();
+        form.mnuEsportaGare->trigger();
+
+        QList<QStringList> shown = shownRoster(*form.Fgrid);
+        QCOMPARE(shown.size(), 4);
+        for (QStringList &row : shown) {
+            QVERIFY2(formulas.contains(row.at(0)), qPrintable(row.at(0)));
+            row[0].prepend(QLatin1Char('\''));
+        }
+        QVERIFY(
+            shown.contains(QStringList{"'-2+3", "", "C", "0", "1", "0", "0", "-1", "0", "0", "0"}));
+        QCOMPARE(readCsv(contents(roster)), QList<QStringList>{rosterHeader} + shown);
+
+        const auto game = [&](int a, int b, const QString &goals, const QString &added) {
+            return QStringList{"'" + formulas.at(a), "'" + formulas.at(b)} + goals.split(u' ') +
+                   QStringList{added};
+        };
+        QList<QStringList> expected;
+        for (int i = 0; i < formulas.size(); ++i)
+            expected << QStringList{"08/09/2024"} + game(0, 1, "0 0", "3") +
+                            QStringList{"Rete", QString::number(10 + i), "'" + formulas.at(i), ""};
+        expected << QStringList{"15/09/2024"} + game(2, 3, "-1 0", "2") +
+                        QStringList{"", "", "", ""};
+        QCOMPARE(readCsv(contents(games)).mid(1), expected);
+        QCOMPARE(msgs.calls.size(), 2);
+        QCOMPARE(msgs.last().icon, ui::Icon::Information);
+    }
+
     // The report drawn as for printing, read back from the file as a viewer shows it.
     void pdfHoldsTheReport()
     {

@@ -222,6 +222,67 @@ private slots:
         QCOMPARE(form.Fgrid->TextMatrix(2, 4), QStringLiteral("A"));
     }
 
+    // Values longer than their boxes or with control characters, written by another program,
+    // show as they are (the card finds the person by such a name too) and stay so when the
+    // user saves a change elsewhere on the card; typing still stops at the box's length.
+    void longStoredValuesSurviveAnotherChange()
+    {
+        const QString expiry = QStringLiteral("fino al termine della stagione\t").repeated(300);
+        const QString club = QString(10000, u'C');
+        fx->sql(QStringLiteral("UPDATE Giocatori SET Peso=1000,Altezza=12345,Scadenza=?,SocPre=?,"
+                               "Squalifiche=100 WHERE IdGio=?"),
+                {expiry, club, rossi});
+        fx->sql(QStringLiteral("UPDATE Anagrafica SET Nome=?,LuogoNas='ROMA' WHERE Nome=?"),
+                {QStringLiteral("ROSSI\tMARIO"), QStringLiteral("ROSSI MARIO")});
+        Form1 form;
+        MsgRecorder rec;
+        QVERIFY(drive::activate(form));
+        QVERIFY(drive::clickRow(*form.Fgrid, 2));
+        QCOMPARE(form.TxtLuogo->text(), QStringLiteral("ROMA"));
+        QVERIFY(rec.calls.isEmpty());
+        QCOMPARE(form.TxtSocieta->text(), club);
+        QVERIFY(drive::choose(*form.ComboRuolo, QStringLiteral("C")));
+        QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
+        form.BtnSalva->click();
+        QVERIFY(!form.cardModified());
+        QCOMPARE(stored("Ruolo", rossi).toString(), QStringLiteral("C"));
+        QCOMPARE(stored("Peso", rossi).toDouble(), 1000.0);
+        QCOMPARE(stored("Altezza", rossi).toDouble(), 12345.0);
+        QCOMPARE(stored("Scadenza", rossi).toString(), expiry);
+        QCOMPARE(stored("SocPre", rossi).toString(), club);
+        QCOMPARE(stored("Squalifiche", rossi).toInt(), 100);
+
+        // Another player's card takes no more than the box's length again.
+        QVERIFY(drive::clickRow(*form.Fgrid, 1));
+        drive::type(*form.TxtPeso, QStringLiteral("1234"));
+        QCOMPARE(form.TxtPeso->text(), QStringLiteral("123"));
+        drive::type(*form.TxtSocieta, club);
+        QCOMPARE(form.TxtSocieta->text(), club.left(50));
+    }
+
+    // Tabs and line breaks pasted with a value are dropped, in the number boxes before
+    // their digits are checked.
+    void pastedControlCharactersAreDropped()
+    {
+        Form1 form;
+        QVERIFY(drive::activate(form));
+        QVERIFY(drive::clickRow(*form.Fgrid, 2));
+        drive::paste(*form.TxtPeso, QStringLiteral("8\t2"));
+        QCOMPARE(form.TxtPeso->text(), QStringLiteral("82"));
+        drive::paste(*form.TxtAltezza, QStringLiteral("179\r\n"));
+        drive::paste(*form.TxtSqual, QStringLiteral("3\x01"));
+        drive::paste(*form.TxtScadenza, QStringLiteral("30/06/2013\n"));
+        drive::paste(*form.TxtSocieta, QStringLiteral("Pro\x1f Patria\t"));
+        QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
+        form.BtnSalva->click();
+        QVERIFY(!form.cardModified());
+        QCOMPARE(stored("Peso", rossi).toDouble(), 82.0);
+        QCOMPARE(stored("Altezza", rossi).toDouble(), 179.0);
+        QCOMPARE(stored("Squalifiche", rossi).toInt(), 3);
+        QCOMPARE(stored("Scadenza", rossi).toString(), QStringLiteral("30/06/2013"));
+        QCOMPARE(stored("SocPre", rossi).toString(), QStringLiteral("Pro Patria"));
+    }
+
     // A card that shows no role never clears or changes the stored one.
     void saveWithoutARoleKeepsTheStoredRole_data()
     {

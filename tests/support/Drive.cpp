@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -134,6 +135,16 @@ void type(QLineEdit &box, const QString &text, bool leave)
         QTest::keyClick(&box, Qt::Key_Backspace);
     else
         QTest::keyClicks(&box, text);
+    if (leave)
+        QTest::keyClick(&box, Qt::Key_Tab);
+}
+
+void paste(QLineEdit &box, const QString &text, bool leave)
+{
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     if (leave)
         QTest::keyClick(&box, Qt::Key_Tab);
 }

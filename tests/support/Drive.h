@@ -34,6 +34,10 @@ bool choose(QComboBox &combo, const QString &text);
 // Clicks into the box, replaces its text by typing, and (with leave) leaves it by Tab.
 void type(QLineEdit &box, const QString &text, bool leave = true);
 
+// Clicks into the box, puts text on the clipboard and pastes it over the box's text with
+// Ctrl+V, and (with leave) leaves the box by Tab.
+void paste(QLineEdit &box, const QString &text, bool leave = true);
+
 // Clicks into a widget and leaves it by Tab, as a user passing through it.
 void enterAndLeave(QWidget &box);
 
