@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -31,6 +34,22 @@ QMessageBox::Icon qtIcon(Icon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The window manager writes the title in its own font, bold on most desktops, between the
+// frame's icon and buttons; Qt leaves room for the plain text only, and a short question
+// under a long title showed "CONF…ZIONE". The button row spans the box, so its width holds
+// the box open.
+void fitTitle(QDialog &box)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int frameButtons = 8 * metrics.height();
+    const QMargins margins = box.layout()->contentsMargins();
+    if (auto *buttons = box.findChild<QDialogButtonBox *>())
+        buttons->setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) + frameButtons -
+                                 margins.left() - margins.right());
 }
 } // namespace
 
@@ -97,6 +116,7 @@ Answer msgBox(const QString &text, Style style, const QString &title)
     const int preferred = call.defaultSecond && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(preferred).first));
     box.setEscapeButton(buttons.last().first);
+    fitTitle(box);
     box.exec();
     for (const auto &[button, answer] : buttons)
         if (box.clickedButton() == button)
@@ -114,6 +134,8 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
     box.setInputMode(QInputDialog::TextInput);
+    box.adjustSize(); // the input box makes its controls when first sized
+    fitTitle(box);
     if (box.exec() != QDialog::Accepted)
         return {};
     return box.textValue();
