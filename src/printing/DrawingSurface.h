@@ -28,6 +28,9 @@ public:
     virtual bool isPaper() const = 0;
 
     virtual void setFont(const SurfaceFont &font) = 0;
+    // The text cut to fit the width in the current font, ending with "…" when cut. Only
+    // the surface knows its font metrics: a printer's differ from the screen's.
+    virtual QString elided(const QString &text, double widthMm) const = 0;
     // The text with the top of its line at the point.
     virtual void text(const QPointF &at, const QString &text) = 0;
     // Corners of the rectangle: outline only, or filled with the colour.

@@ -24,6 +24,12 @@ void PainterSurface::setFont(const SurfaceFont &font)
     m_painter.setFont(f);
 }
 
+QString PainterSurface::elided(const QString &text, double widthMm) const
+{
+    const QFontMetricsF metrics(m_painter.font(), m_painter.device());
+    return metrics.elidedText(text, Qt::ElideRight, widthMm * m_pixelsPerMm);
+}
+
 void PainterSurface::text(const QPointF &at, const QString &text)
 {
     if (text.isEmpty())

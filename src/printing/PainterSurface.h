@@ -13,6 +13,7 @@ public:
     PainterSurface(QPainter &painter, double pixelsPerMm, double pointScale, double linePixels);
 
     void setFont(const SurfaceFont &font) override;
+    QString elided(const QString &text, double widthMm) const override;
     void text(const QPointF &at, const QString &text) override;
     void rectangle(const QPointF &from, const QPointF &to, const QColor &colour) override;
     void fillRectangle(const QPointF &from, const QPointF &to, const QColor &colour) override;

@@ -5,6 +5,7 @@
 #include "ui/Grid.h"
 
 #include <array>
+#include <span>
 
 namespace printing {
 
@@ -43,6 +44,9 @@ constexpr std::array<Heading, 10> firstHeading{{{"Giocatore", 12},
                                                 {"Sost.", 162},
                                                 {"Minuti", 177}}};
 constexpr std::array<Heading, 3> secondHeading{{{"Avute", 147}, {"Fatte", 162}, {"Giocati", 177}}};
+
+// A long name stops short of the role column.
+constexpr double nameWidth = 57 - 12 - 1;
 
 const QColor grey(0xAA, 0xAA, 0xAA);
 
@@ -95,7 +99,9 @@ bool drawRosterReport(DrawingSurface &surface, const Grid &roster, float zoom, f
             y += 4 * z;
             if (r > players)
                 break;
-            for (const Column &c : columns)
+            surface.text({columns[0].x * z, y},
+                         surface.elided(roster.TextMatrix(r, columns[0].gridCol), nameWidth * z));
+            for (const Column &c : std::span(columns).subspan(1))
                 surface.text({c.x * z, y}, roster.TextMatrix(r, c.gridCol));
         }
 

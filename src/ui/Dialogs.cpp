@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +36,22 @@ QMessageBox::Icon qtIcon(Icon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The window manager writes the title in its own font, bold on most desktops, between the
+// frame's icon and buttons; Qt leaves room for the plain text only, and a short question
+// under a long title showed "CONF…ZIONE". The button row spans the box, so its width holds
+// the box open.
+void fitTitle(QDialog &box)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int frameButtons = 8 * metrics.height();
+    const QMargins margins = box.layout()->contentsMargins();
+    if (auto *buttons = box.findChild<QDialogButtonBox *>())
+        buttons->setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) + frameButtons -
+                                 margins.left() - margins.right());
 }
 } // namespace
 
@@ -99,6 +118,7 @@ Answer msgBox(const QString &text, Style style, const QString &title)
     const int preferred = call.defaultSecond && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(preferred).first));
     box.setEscapeButton(buttons.last().first);
+    fitTitle(box);
     box.exec();
     for (const auto &[button, answer] : buttons)
         if (box.clickedButton() == button)
@@ -116,8 +136,10 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
     box.setInputMode(QInputDialog::TextInput);
+    box.adjustSize(); // the input box makes its controls when first sized
     if (auto *line = box.findChild<QLineEdit *>())
         keepOneLine(*line);
+    fitTitle(box);
     if (box.exec() != QDialog::Accepted)
         return {};
     return box.textValue();

@@ -103,6 +103,45 @@ private slots:
         QCOMPARE(ui::inputBox(QStringLiteral("Nome CAMPIONATO ?"), QStringLiteral("Inserimento")),
                  QStringLiteral("SERIE D"));
     }
+
+    // The frame writes the title in its bold font between its buttons: the box leaves room
+    // for both, however short the text under the title.
+    void boxesAreWideEnoughForTheirTitle_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("game deletion") << false << "CONFERMI ELIMINAZIONE"
+                                       << "GARA ID N° 12 ?";
+        QTest::newRow("long title") << false << "NESSUNA STAMPANTE PREDEFINITA SU QUESTO COMPUTER"
+                                    << "Sì ?";
+        QTest::newRow("input box") << true << "NUOVO CAMPIONATO DELLA STAGIONE"
+                                   << "Nome ?";
+    }
+    void boxesAreWideEnoughForTheirTitle()
+    {
+        QFETCH(bool, input);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        if (input)
+            ui::inputBox(text, title);
+        else
+            ui::msgBox(text, ui::YesNo | ui::Question, title);
+
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int needed = metrics.horizontalAdvance(title) + 4 * metrics.height();
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    }
 };
 
 VELMORA_TEST(BoxesTest)

@@ -2,6 +2,9 @@
 
 #include "printing/DrawingSurface.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -41,8 +44,18 @@ public:
     }
     int pages() const { return texts.isEmpty() ? 0 : texts.last().page + 1; }
 
+    // Millimetres the text takes in the font, measured as on a 600 dpi printer.
+    static double widthMm(const QString &text, const printing::SurfaceFont &font)
+    {
+        return metrics(font).horizontalAdvance(text) / pixelsPerMm;
+    }
+
     bool isPaper() const override { return m_paper; }
     void setFont(const printing::SurfaceFont &font) override { m_font = font; }
+    QString elided(const QString &text, double widthMm) const override
+    {
+        return metrics(m_font).elidedText(text, Qt::ElideRight, widthMm * pixelsPerMm);
+    }
     void text(const QPointF &at, const QString &text) override
     {
         calls << QStringLiteral("text");
@@ -76,6 +89,25 @@ public:
     }
 
 private:
+    static constexpr double dpi = 600;
+    static constexpr double pixelsPerMm = dpi / 25.4;
+
+    static QFontMetricsF metrics(const printing::SurfaceFont &f)
+    {
+        static const QImage device = [] {
+            QImage image(1, 1, QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(dpi / 0.0254));
+            image.setDotsPerMeterY(qRound(dpi / 0.0254));
+            return image;
+        }();
+        QFont font(f.name);
+        font.setPointSizeF(f.size);
+        font.setBold(f.bold);
+        font.setUnderline(f.underline);
+        font.setItalic(f.italic);
+        return QFontMetricsF(font, &device);
+    }
+
     // On paper a page begins with newPage; on a screen with the grey that covers it.
     int page() const { return m_paper ? newPages : qMax(0, m_screenPages - 1); }
 

@@ -185,6 +185,48 @@ private slots:
         QCOMPARE(screen.newPages + screen.ends, 0);
     }
 
+    // A long name is cut before the role column, on paper and on the preview; the rest of
+    // its row is drawn as it is.
+    void longNamesAreCut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("100 characters")
+            << QStringLiteral("DE SANCTIS SANTAMARIA ").repeated(5).left(100) << true;
+        QTest::newRow("accents") << QStringLiteral("ÈLIA CORRÀ D'ANGELO NICCOLÒ PERÙ ").repeated(3)
+                                 << true;
+        QTest::newRow("short") << QStringLiteral("ROSSI MARIO") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void longNamesAreCut()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        const auto grid = rosterGrid(2);
+        grid->SetTextMatrix(1, 2, name);
+        for (const auto &[paper, zoom] : {std::pair{true, 1.0f}, std::pair{false, 0.49f}}) {
+            Recorder surface(paper);
+            QVERIFY(printing::drawRosterReport(surface, *grid, zoom, 1.0f));
+            const QList<Recorder::Text> cells = rowCells(surface.texts, zoom);
+            QCOMPARE(cells.size(), 20);
+            const Recorder::Text &drawn = cells[0];
+            if (!cut) {
+                QCOMPARE(drawn.text, name);
+            } else {
+                QVERIFY2(drawn.text.endsWith(QStringLiteral("…")), qPrintable(drawn.text));
+                QVERIFY2(name.startsWith(drawn.text.chopped(1)), qPrintable(drawn.text));
+                const double right = drawn.at.x() + Recorder::widthMm(drawn.text, drawn.font);
+                QVERIFY2(right < 57 * zoom && right > 50 * zoom,
+                         qPrintable(QString::number(right)));
+            }
+            QStringList rest;
+            for (int i = 1; i < 10; ++i)
+                rest << cells[i].text;
+            QCOMPARE(rest, printedCells(*grid, 1).mid(1));
+            QCOMPARE(cells[10].text, grid->TextMatrix(2, 2));
+        }
+    }
+
     void pages_data()
     {
         QTest::addColumn<int>("players");

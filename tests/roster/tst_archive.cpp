@@ -273,6 +273,14 @@ private slots:
     void pdfHoldsTheReport()
     {
         club();
+        // A name as long as the registry takes is cut short of the figures of its row.
+        const QString longName = QStringLiteral("SANTAMARIA DELL'ÀNCORA DE' SANCTIS ").repeated(3);
+        const int game = fx->addGame(2024, camp, QStringLiteral("2024-09-15"));
+        const int player =
+            fx->enrol(fx->addPerson(longName.left(100)), 2024, camp, QStringLiteral("A"));
+        fx->addGameRow(game, player, QStringLiteral("TIT"));
+        fx->addGameRow(game, player, QStringLiteral("AMM"), 20);
+        fx->addGameRow(game, player, QStringLiteral("RETE"), 60);
         Form1 form;
         MsgRecorder msgs;
         FileAnswers files;
@@ -287,6 +295,22 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("STAGIONE 2024-25 - SERIE D")), qPrintable(text));
         for (const QString &name : QStringList{"ROSSI; MARIO", "D'ANGELO NICCOLÒ", "ÈLIA CORRÀ"})
             QVERIFY2(text.contains(name), qPrintable(name));
+        QStringList figures;
+        for (int r = 1; r < form.Fgrid->Rows(); ++r)
+            if (form.Fgrid->TextMatrix(r, 2) == longName.left(100))
+                for (int c = 4; c <= 12; ++c)
+                    figures << form.Fgrid->TextMatrix(r, c);
+        figures.removeAll(QString());
+        QCOMPARE(figures.mid(0, 3), (QStringList{"A", "1", "1"}));
+        const QString tail = QStringLiteral("… ") + figures.join(QLatin1Char(' '));
+        bool found = false;
+        for (const QString &line : pdf::text(path).split(QLatin1Char('\n'))) {
+            const QString row = line.simplified();
+            if (row.endsWith(tail) && row.size() > tail.size() + 20 &&
+                longName.startsWith(row.chopped(tail.size())))
+                found = true;
+        }
+        QVERIFY2(found, qPrintable(pdf::text(path)));
         QCOMPARE(msgs.last().icon, ui::Icon::Information);
         QCOMPARE(QDir(fx->dir()).entryList(QDir::Files), QStringList{"rosa.pdf"});
     }
