@@ -13,9 +13,13 @@ namespace app {
 // the status bar, where it is seen without a box to answer.
 void startBackup(Form1 &window)
 {
-    const QString error = data::dailyBackup(QDateTime(core::today(), QTime::currentTime()));
-    if (!error.isEmpty())
-        window.statusBar()->showMessage(QStringLiteral("Backup automatico non riuscito: ") + error);
+    // The day's first start copies the whole store: the window is on the screen first.
+    afterFirstPaint(window, [&window] {
+        const QString error = data::dailyBackup(QDateTime(core::today(), QTime::currentTime()));
+        if (!error.isEmpty())
+            window.statusBar()->showMessage(QStringLiteral("Backup automatico non riuscito: ") +
+                                            error);
+    });
 }
 
 } // namespace app

@@ -80,8 +80,6 @@ bool openTheStore()
             ui::OkOnly | ui::Critical, ui::texts::errorTitle);
         return false;
     }
-    if (!data::isReadOnly())
-        tidyPhotos();
     return true;
 }
 
@@ -96,7 +94,12 @@ void startChecks(Form1 &window)
         if (!found.isEmpty())
             reportDamage(found);
     });
-    check->start(QThread::LowPriority);
+    // The check would take a core from the first paint, and the first screen shows no photo.
+    afterFirstPaint(window, [check] {
+        if (!data::isReadOnly())
+            tidyPhotos();
+        check->start(QThread::LowPriority);
+    });
 }
 
 } // namespace app
