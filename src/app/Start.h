@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class Form1;
+class QWidget;
 
 namespace app {
 
@@ -8,10 +11,15 @@ namespace app {
 // Returns false when the application must end.
 bool openTheStore();
 
-// Once the main window is shown: the checks of the store that must not slow the start.
+// Once the main window is shown: says in its title when the store is read-only; once it
+// has been painted, puts stray photos aside and starts the quick check of the store.
 void startChecks(Form1 &window);
 
-// Once the main window is shown: the daily backup of the store and the photos.
+// Once the main window has been painted: the daily backup of the store and the photos.
 void startBackup(Form1 &window);
+
+// Runs work once the window has been painted for the first time: what the first screen does
+// not need must not keep it from the user.
+void afterFirstPaint(QWidget &window, std::function<void()> work);
 
 } // namespace app

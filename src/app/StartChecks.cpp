@@ -91,8 +91,6 @@ bool openTheStore()
             ui::OkOnly | ui::Critical, ui::texts::errorTitle);
         return false;
     }
-    if (!data::isReadOnly())
-        tidyPhotos();
     return true;
 }
 
@@ -109,7 +107,12 @@ void startChecks(Form1 &window)
         if (!found.isEmpty())
             reportDamage(found);
     });
-    check->start(QThread::LowPriority);
+    // The check would take a core from the first paint, and the first screen shows no photo.
+    afterFirstPaint(window, [check] {
+        if (!data::isReadOnly())
+            tidyPhotos();
+        check->start(QThread::LowPriority);
+    });
 }
 
 } // namespace app

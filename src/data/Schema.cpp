@@ -2,6 +2,8 @@
 
 #include "data/Sql.h"
 
+#include <QSet>
+
 namespace data {
 
 namespace {
@@ -48,20 +50,17 @@ const Object objects[] = {
     {"index", "Gare_Stagione_Camp", "CREATE INDEX Gare_Stagione_Camp ON Gare (Stagione, Camp)"},
 };
 
-bool present(const char *type, const char *name)
+// "CREATE INDEX x ON Table (...)": the table the index is made on.
+QString indexedTable(const char *indexCreate)
 {
-    return exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type=? AND name=? COLLATE "
-                                 "NOCASE LIMIT 1"),
-                  {QString::fromLatin1(type), QString::fromLatin1(name)});
-}
-
-bool tablePresent(const char *indexCreate)
-{
-    // "CREATE INDEX x ON Table (...)": an index of a missing table cannot be made.
     const QString sql = QString::fromLatin1(indexCreate);
     const qsizetype on = sql.indexOf(QStringLiteral(" ON "));
-    const QString table = sql.mid(on + 4).section(QLatin1Char(' '), 0, 0);
-    return present("table", table.toLatin1().constData());
+    return sql.mid(on + 4).section(QLatin1Char(' '), 0, 0);
+}
+
+QString key(const QString &type, const QString &name)
+{
+    return type + QLatin1Char(' ') + name.toLower(); // SQLite's names ignore case
 }
 
 } // namespace
@@ -85,15 +84,25 @@ QList<TableColumns> tableColumns()
 
 void ensureSchema(bool readOnly)
 {
+    // What the store has, read once: every start runs through this list.
+    QSet<QString> present;
+    QSqlQuery q = run(QStringLiteral("SELECT type,name FROM sqlite_master"));
+    while (q.next())
+        present.insert(key(q.value(0).toString(), q.value(1).toString()));
+    q.finish();
     // Only what is missing is created, so that a store that is complete but read-only
     // still opens for reading.
     for (const Object &o : objects) {
-        if (present(o.type, o.name))
+        const QString type = QString::fromLatin1(o.type);
+        if (present.contains(key(type, QString::fromLatin1(o.name))))
             continue;
-        const bool index = QLatin1String(o.type) == QLatin1String("index");
-        if (index && (readOnly || !tablePresent(o.create)))
+        const bool index = type == QLatin1String("index");
+        // An index of a missing table cannot be made.
+        if (index &&
+            (readOnly || !present.contains(key(QStringLiteral("table"), indexedTable(o.create)))))
             continue;
         run(QString::fromLatin1(o.create));
+        present.insert(key(type, QString::fromLatin1(o.name)));
     }
 }
 

@@ -131,10 +131,13 @@ void Form1::fillSeasonSelector()
         const QSignalBlocker block(ComboStag);
         ComboStag->setCurrentIndex(ComboStag->count() - 1);
     }
+    const int refreshes = m_refreshes;
     ComboStag_Click();
     Module1::selectedSeasonName = ComboStag->currentText();
     Module1::selectedSeason = core::seasonNumber(Module1::selectedSeasonName);
-    refreshRoster();
+    // The click has shown this very roster already, unless the card kept the old season.
+    if (m_refreshes == refreshes)
+        refreshRoster();
 }
 
 void Form1::fillChampionshipSelector()
@@ -163,15 +166,19 @@ void Form1::fillChampionshipSelector()
         const QSignalBlocker block(ComboCamp);
         ComboCamp->setCurrentIndex(0);
     }
+    const int refreshes = m_refreshes;
     ComboCamp_Click();
     ComboIdCamp->setCurrentIndex(0);
     Module1::selectedChampionshipName = ComboCamp->currentText();
     Module1::selectedChampionship = core::wholeNumber(ComboIdCamp->currentText());
-    refreshRoster();
+    // As for the seasons: the roster is not read twice in a row for the same selection.
+    if (m_refreshes == refreshes)
+        refreshRoster();
 }
 
 void Form1::refreshRoster()
 {
+    ++m_refreshes;
     data::RosterOrder order = data::RosterOrder::Name;
     if (Opt_1->isChecked())
         order = data::RosterOrder::Age;

@@ -40,14 +40,17 @@ void backupFrom(int daysBefore)
     data::closeStore();
 }
 
-// Starts the application as a user does and leaves it as soon as the main window shows;
-// returns what the status bar said.
+// Starts the application as a user does and leaves it as soon as the main window has been
+// painted and the backup that waits for that paint has run; returns what the status bar
+// said.
 QString start(int &status)
 {
     QString shown;
     QTimer::singleShot(0, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *form = qobject_cast<Form1 *>(w); form && form->isVisible()) {
+                if (QTest::qWaitForWindowExposed(form))
+                    QCoreApplication::processEvents();
                 shown = form->statusBar()->currentMessage();
                 form->BtnEsci->click();
             }

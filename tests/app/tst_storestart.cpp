@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -172,7 +174,8 @@ private slots:
     }
 
     // Photos of no person, and the leftovers of a replacement cut short, are put aside
-    // when the store opens; nothing is deleted, nothing overwritten, other files stay.
+    // once the main window has been painted; nothing is deleted, nothing overwritten, other
+    // files stay.
     void strayPhotosArePutAside()
     {
         makeStore();
@@ -188,6 +191,13 @@ private slots:
         }
         MsgRecorder msg;
         QVERIFY(app::openTheStore());
+        {
+            Form1 window;
+            window.show();
+            app::startChecks(window);
+            QTRY_VERIFY(QFileInfo::exists(QStringLiteral("Dati/Foto/orfane/3_2.jpg")));
+            window.close();
+        }
         data::closeStore();
         QCOMPARE(msg.texts(), QStringList());
         QCOMPARE(QDir("Dati/Foto").entryList(QDir::Files, QDir::Name),
@@ -237,9 +247,10 @@ private slots:
             Form1 window;
             window.show();
             app::startChecks(window);
-            QThread *check = window.findChild<QThread *>();
+            const QPointer<QThread> check = window.findChild<QThread *>();
             QVERIFY(check);
-            QVERIFY(check->wait(60000));
+            // It starts once the window has been painted, and goes once it has told.
+            QTRY_VERIFY_WITH_TIMEOUT(!check || check->isFinished(), 60000);
             QTRY_COMPARE(msg.calls.size(), damaged ? 1 : 0);
             QCoreApplication::processEvents();
             QCOMPARE(msg.calls.size(), damaged ? 1 : 0);
