@@ -44,18 +44,22 @@ class InstanceTest : public QObject {
         return runVelmora(*qApp);
     }
 
+    // The lock file as this program writes it.
+    static QByteArray ownLockContent()
+    {
+        QDir().mkpath(QStringLiteral("Dati"));
+        QLockFile ours(QStringLiteral("Dati/Velmora.lock"));
+        if (!ours.tryLock())
+            return {};
+        QFile f(QStringLiteral("Dati/Velmora.lock"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     // Our own lock's content, with another computer's name in it.
     static void lockOfAnotherComputer(const QDateTime &since)
     {
         QDir().mkpath(QStringLiteral("Dati"));
-        QByteArray content;
-        {
-            QLockFile ours(QStringLiteral("Dati/Velmora.lock"));
-            QVERIFY(ours.tryLock());
-            QFile f(QStringLiteral("Dati/Velmora.lock"));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            content = f.readAll();
-        }
+        const QByteArray content = ownLockContent();
         QList<QByteArray> lines = content.split('\n');
         QVERIFY(lines.size() > 3);
         lines[2] = "PC-SEGRETERIA";
@@ -113,14 +117,8 @@ private slots:
         QVERIFY(gone.waitForFinished());
         QDir().mkpath(QStringLiteral("Dati"));
         // The lock as a run leaves it, but naming a process that no longer exists.
-        QByteArray content;
-        {
-            QLockFile ours(QStringLiteral("Dati/Velmora.lock"));
-            QVERIFY(ours.tryLock());
-            QFile f(QStringLiteral("Dati/Velmora.lock"));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            content = f.readAll();
-        }
+        QByteArray content = ownLockContent();
+        QVERIFY(!content.isEmpty());
         content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
         QFile stale(QStringLiteral("Dati/Velmora.lock"));
         QVERIFY(stale.open(QIODevice::WriteOnly));

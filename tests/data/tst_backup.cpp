@@ -126,14 +126,7 @@ private slots:
             QFile f(store); // the write version that a later SQLite would set
             QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(18) && f.putChar(3));
         } else {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "damage");
-            db.setDatabaseName(store);
-            QVERIFY(db.open());
-            for (const QString &statement : damage.split(QLatin1Char('|')))
-                QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+            runOnStore(store, damage.split(QLatin1Char('|')));
         }
         const QString before = storeDump();
         const data::BackupCheck check = data::checkBackup(QStringLiteral("copia"));

@@ -10,8 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -19,20 +17,6 @@
 Q_DECLARE_METATYPE(data::RestoreStep)
 
 namespace {
-
-// Runs statements on a store that is not the open one, as another tool would.
-void onStore(const QString &path, const QStringList &statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        for (const QString &statement : statements)
-            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
-}
 
 // What a restore may leave beside the store and the photos while it works.
 QStringList leftovers()
@@ -214,16 +198,16 @@ private slots:
         clubWithABackup();
         QCOMPARE(data::checkBackup(QStringLiteral("copia")).strayRows, 0);
         QCOMPARE(data::checkBackup(QStringLiteral("copia")).invalidValues, 0);
-        onStore(QStringLiteral("copia/Velmora.mdb"),
-                {"INSERT INTO DatiGare (Valid,IdGara,IdGio,Tipo) VALUES (1,999,1,'RETE')",
-                 "INSERT INTO DatiGare (Valid,IdGara,IdGio,Tipo) "
-                 "SELECT 1,IdGara,999,'AMM' FROM Gare LIMIT 1",
-                 "INSERT INTO DatiGare (Valid,IdGara,IdGio,Tipo) VALUES (0,999,999,'RETE')",
-                 "INSERT INTO Giocatori (IdAna,Stagione,Camp) VALUES (999,2024,1)",
-                 "INSERT INTO Formazione (Valid,IdGio,Tipo) VALUES (1,999,'TIT')",
-                 "UPDATE Gare SET Data='31/02/2024' WHERE IdGara=(SELECT min(IdGara) FROM Gare)",
-                 "UPDATE Gare SET GolB=-1 WHERE IdGara=(SELECT max(IdGara) FROM Gare)",
-                 "UPDATE Anagrafica SET DataNas='2001-02-30' WHERE IdAna=3"});
+        runOnStore(QStringLiteral("copia/Velmora.mdb"),
+                   {"INSERT INTO DatiGare (Valid,IdGara,IdGio,Tipo) VALUES (1,999,1,'RETE')",
+                    "INSERT INTO DatiGare (Valid,IdGara,IdGio,Tipo) "
+                    "SELECT 1,IdGara,999,'AMM' FROM Gare LIMIT 1",
+                    "INSERT INTO DatiGare (Valid,IdGara,IdGio,Tipo) VALUES (0,999,999,'RETE')",
+                    "INSERT INTO Giocatori (IdAna,Stagione,Camp) VALUES (999,2024,1)",
+                    "INSERT INTO Formazione (Valid,IdGio,Tipo) VALUES (1,999,'TIT')",
+                    "UPDATE Gare SET Data='31/02/2024' WHERE IdGara=(SELECT min(IdGara) FROM Gare)",
+                    "UPDATE Gare SET GolB=-1 WHERE IdGara=(SELECT max(IdGara) FROM Gare)",
+                    "UPDATE Anagrafica SET DataNas='2001-02-30' WHERE IdAna=3"});
         const data::BackupCheck check = data::checkBackup(QStringLiteral("copia"));
         QCOMPARE(check.error, QString());
         QCOMPARE(check.strayRows, 4);

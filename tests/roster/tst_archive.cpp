@@ -46,20 +46,6 @@ struct FileAnswers {
     ~FileAnswers() { ui::setFileHandler({}); }
 };
 
-// Runs statements on a backup's store, as another tool would.
-void onBackup(const QString &folder, const QStringList &statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "backup");
-        db.setDatabaseName(folder + QStringLiteral("/Velmora.mdb"));
-        QVERIFY(db.open());
-        for (const QString &statement : statements)
-            QVERIFY2(QSqlQuery(db).exec(statement), qPrintable(statement));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("backup"));
-}
-
 QByteArray contents(const QString &path)
 {
     QFile f(path);
@@ -486,7 +472,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("solo testo");
         } else if (!damage.isEmpty()) {
-            onBackup(backup, damage.split(QLatin1Char(';')));
+            runOnStore(backup + QStringLiteral("/Velmora.mdb"), damage.split(QLatin1Char(';')));
         }
         fx->addSeason(2030);
         writePhoto(1, "foto nuova");
@@ -528,9 +514,10 @@ private slots:
         const QString backup =
             fx->dir() + QLatin1Char('/') +
             QDir(fx->dir()).entryList({QStringLiteral("Velmora backup *")}, QDir::Dirs).value(0);
-        onBackup(backup, {"INSERT INTO DatiGare (Valid,IdGara,IdGio,Tipo) VALUES (1,99,1,'RETE')",
-                          "INSERT INTO Giocatori (IdAna,Stagione,Camp) VALUES (99,2024,1)",
-                          "UPDATE Gare SET GolA=-2"});
+        runOnStore(backup + QStringLiteral("/Velmora.mdb"),
+                   {"INSERT INTO DatiGare (Valid,IdGara,IdGio,Tipo) VALUES (1,99,1,'RETE')",
+                    "INSERT INTO Giocatori (IdAna,Stagione,Camp) VALUES (99,2024,1)",
+                    "UPDATE Gare SET GolA=-2"});
         msgs.clear();
         files.answers << backup;
         form.mnuRipristina->trigger(); // answered No
