@@ -8,6 +8,7 @@
 #include "support/Drive.h"
 #include "support/Dump.h"
 #include "support/Fixture.h"
+#include "support/Mounts.h"
 #include "support/TestMain.h"
 #include "support/Widgets.h"
 #include "ui/FileDialogs.h"
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -324,12 +326,18 @@ private slots:
             path = blocker.fileName() + QStringLiteral("/rosa.out");
         } else if (obstacle == "name taken by a folder") {
             QVERIFY(QDir().mkpath(path));
-        } else {
+        }
+        std::optional<TestMount> readOnly;
+        if (obstacle == "read-only folder") {
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
             if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
+                // Root writes anyway: a folder mounted read-only stops even root.
                 QFile::setPermissions(folder,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("the folder stays writable for this user");
+                if (!TestMount::possible())
+                    QSKIP("the folder stays writable for this user");
+                readOnly.emplace(TestMount::readOnly(folder));
+                QVERIFY(readOnly->ok());
             }
         }
         const QStringList before =

@@ -26,7 +26,8 @@ public:
         return TestMount(at, {{"--bind", at, at}, {"-o", "remount,bind,ro", at}});
     }
 
-    TestMount(TestMount &&other) noexcept : m_path(other.m_path), m_mounts(other.m_mounts)
+    TestMount(TestMount &&other) noexcept
+        : m_path(other.m_path), m_mounts(other.m_mounts), m_ok(other.m_ok)
     {
         other.m_mounts = 0;
     }
