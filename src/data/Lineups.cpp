@@ -51,7 +51,19 @@ QList<LineupPlayer> formation(int season, int camp, const QString &tipo)
                    {tipo, season, camp});
 }
 
-bool withdrawFromGame(int idGara, int season, int camp, int idGio, const QString &tipo)
+namespace {
+const QString eventRows = QStringLiteral("FROM DatiGare WHERE IdGara=? AND IdGio=? AND Valid=1 "
+                                         "AND Tipo IN ('RETE','AMM','ESP','SF','SA')");
+}
+
+bool hasGameEvents(int idGara, int idGio)
+{
+    return exists(QStringLiteral("SELECT 1 ") + eventRows + QStringLiteral(" LIMIT 1"),
+                  {idGara, idGio});
+}
+
+bool withdrawFromGame(int idGara, int season, int camp, int idGio, const QString &tipo,
+                      bool alsoEvents)
 {
     // Season and championship as the list reads them, so that the row freed is one it shows.
     Transaction tx;
@@ -63,6 +75,12 @@ bool withdrawFromGame(int idGara, int season, int camp, int idGio, const QString
     if (rowid.isNull())
         return false;
     freeGameRow(rowid.toLongLong());
+    // Figures of a player who is no longer in the game would count for nothing but harm:
+    // goals without a presence, minutes below zero.
+    if (alsoEvents)
+        run(QStringLiteral("UPDATE DatiGare SET Valid=0 WHERE rowid IN (SELECT rowid ") +
+                eventRows + QLatin1Char(')'),
+            {idGara, idGio});
     tx.commit();
     return true;
 }

@@ -24,9 +24,14 @@ QList<LineupPlayer> gameLineup(int idGara, int season, int camp, const QString &
 // in this season and championship.
 QList<LineupPlayer> formation(int season, int camp, const QString &tipo);
 
-// Frees the first row (by rowid) that gameLineup lists for the player; false when there is
-// none. The find and the write are one transaction.
-bool withdrawFromGame(int idGara, int season, int camp, int idGio, const QString &tipo);
+// The player has goals, cards or substitutions in force in the game.
+bool hasGameEvents(int idGara, int idGio);
+
+// Frees the first row (by rowid) that gameLineup lists for the player, and with alsoEvents
+// every goal, card and substitution of his in the game; false when there is no such row.
+// All of it is one transaction.
+bool withdrawFromGame(int idGara, int season, int camp, int idGio, const QString &tipo,
+                      bool alsoEvents = false);
 
 // Frees the player's first formation row of this type; false when there is none.
 bool withdrawFromFormation(int idGio, const QString &tipo);

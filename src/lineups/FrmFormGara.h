@@ -15,7 +15,8 @@ public:
 protected:
     QList<data::LineupPlayer> readList(const QString &tipo) override;
     void writeEntry(int idGio, const QString &tipo) override;
-    bool freeEntry(int idGio, const QString &tipo) override;
+    bool confirmWithdraw(int idGio, bool &alsoEvents) override;
+    bool freeEntry(int idGio, const QString &tipo, bool alsoEvents) override;
 
 private:
     int m_idGara = 0;

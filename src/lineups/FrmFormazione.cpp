@@ -28,7 +28,7 @@ void FrmFormazione::writeEntry(int idGio, const QString &tipo)
     data::writeFormationRow(idGio, tipo);
 }
 
-bool FrmFormazione::freeEntry(int idGio, const QString &tipo)
+bool FrmFormazione::freeEntry(int idGio, const QString &tipo, bool)
 {
     return data::withdrawFromFormation(idGio, tipo);
 }

@@ -12,7 +12,7 @@ public:
 protected:
     QList<data::LineupPlayer> readList(const QString &tipo) override;
     void writeEntry(int idGio, const QString &tipo) override;
-    bool freeEntry(int idGio, const QString &tipo) override;
+    bool freeEntry(int idGio, const QString &tipo, bool alsoEvents) override;
 
 private:
     void Form_Load();

@@ -175,12 +175,22 @@ void LineupWindow::BtnRem_Click(int index)
     }
     const QString tipo = index == 0 ? tit : ris;
     const int idGio = chosen->data(IdRole).toInt();
+    bool confirmed = false;
+    bool alsoEvents = false;
+    if (!ui::guard([&] { confirmed = confirmWithdraw(idGio, alsoEvents); }) || !confirmed)
+        return;
     bool freed = false;
-    if (!ui::guard([&] { freed = freeEntry(idGio, tipo); }))
+    if (!ui::guard([&] { freed = freeEntry(idGio, tipo, alsoEvents); }))
         return;
     if (!freed)
         ui::msgBox(ui::texts::duringDeletion, ui::OkOnly, ui::texts::errorTitle);
     loadList(tipo);
+}
+
+bool LineupWindow::confirmWithdraw(int, bool &alsoEvents)
+{
+    alsoEvents = false;
+    return true;
 }
 
 void LineupWindow::BtnChiudi_Click()

@@ -44,8 +44,11 @@ protected:
     // Where the entries live: the game's DatiGare rows or the Formazione rows.
     virtual QList<data::LineupPlayer> readList(const QString &tipo) = 0;
     virtual void writeEntry(int idGio, const QString &tipo) = 0;
+    // Asked before an entry is withdrawn: false keeps it; alsoEvents says whether what the
+    // player did (goals, cards, substitutions) goes with it.
+    virtual bool confirmWithdraw(int idGio, bool &alsoEvents);
     // False when the row the list shows is no longer there.
-    virtual bool freeEntry(int idGio, const QString &tipo) = 0;
+    virtual bool freeEntry(int idGio, const QString &tipo, bool alsoEvents) = 0;
 
 private:
     void buildWindow();

@@ -83,6 +83,58 @@ private slots:
         QCOMPARE(w.ListTit->count(), 0);
         w.close();
     }
+
+    // A starter who scored twice and went off, or a reserve who came on and was cautioned:
+    // withdrawn from the line-up, his goals, cards and substitutions go with him when the
+    // user says so, in the same step; No keeps everything.
+    void withdrawingAPlayerWithEventsAsks_data()
+    {
+        QTest::addColumn<bool>("starter");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("starter, yes") << true << true;
+        QTest::newRow("starter, no") << true << false;
+        QTest::newRow("reserve who came on, yes") << false << true;
+        QTest::newRow("reserve who came on, no") << false << false;
+    }
+    void withdrawingAPlayerWithEventsAsks()
+    {
+        QFETCH(bool, starter);
+        QFETCH(bool, yes);
+        const int g = club->game;
+        fx->addGameRow(g, club->conti, QStringLiteral("TIT"));
+        fx->addGameRow(g, club->conti, QStringLiteral("RETE"), 10);
+        fx->addGameRow(g, club->conti, QStringLiteral("RETE"), 30);
+        fx->addGameRow(g, club->conti, QStringLiteral("SA"), 75);
+        fx->addGameRow(g, club->amato, QStringLiteral("RIS"));
+        fx->addGameRow(g, club->amato, QStringLiteral("SF"), 75);
+        fx->addGameRow(g, club->amato, QStringLiteral("AMM"));
+        fx->addGameRow(g, club->rossi, QStringLiteral("TIT"));
+        fx->addGameRow(g, club->rossi, QStringLiteral("RETE"), 50);
+        const QStringList before = Club::rows(QStringLiteral("DatiGare"));
+        QStringList expected = before;
+        const QList<int> his = starter ? QList<int>{0, 1, 2, 3} : QList<int>{4, 5, 6};
+        if (yes)
+            for (int i : his)
+                expected[i] = Club::freed(expected[i]);
+
+        FrmFormGara w;
+        w.Carica(g, QStringLiteral("CASA - OSPITI"));
+        QVERIFY(drive::activate(w));
+        msgs->answers << (yes ? ui::Answer::Yes : ui::Answer::No);
+        QListWidget &list = starter ? *w.ListTit : *w.ListRis;
+        const QString entry =
+            starter ? QStringLiteral("C - CONTI PAOLO") : QStringLiteral("D - AMATO LINO");
+        QVERIFY(drive::doubleClickEntry(list, entry));
+
+        QCOMPARE(msgs->texts(),
+                 QStringList{"Il GIOCATORE ha reti, cartellini o sostituzioni in questa GARA: "
+                             "eliminarli insieme alla formazione?"});
+        QCOMPARE(msgs->last().buttons, ui::Buttons::YesNo);
+        QVERIFY(msgs->last().defaultSecond);
+        QCOMPARE(Club::rows(QStringLiteral("DatiGare")), expected);
+        QCOMPARE(entries(list).contains(entry), !yes);
+        w.close();
+    }
 };
 
 VELMORA_TEST(FrmFormGaraTest)

@@ -339,14 +339,14 @@ private slots:
         const QString tipo = reserve ? QStringLiteral("RIS") : QStringLiteral("TIT");
         int shown = 0; // row number of the entry to withdraw
         if (isGame(kind)) {
-            // His entry in another game and a freed one in this game come first; his goal
-            // and caution in this game must stay.
+            // His entry in another game and a freed one in this game come first; another
+            // player's goal and caution in this game must stay.
             const int other = fx->addGame(2024, club->serieD, QStringLiteral("2024-08-25"));
             fx->addGameRow(other, club->conti, tipo);
             fx->addGameRow(club->game, club->conti, tipo, {}, 0);
             fx->addGameRow(club->game, club->conti, tipo);
-            fx->addGameRow(club->game, club->conti, QStringLiteral("RETE"), 12);
-            fx->addGameRow(club->game, club->conti, QStringLiteral("AMM"));
+            fx->addGameRow(club->game, club->bianchi, QStringLiteral("RETE"), 12);
+            fx->addGameRow(club->game, club->bianchi, QStringLiteral("AMM"));
             fx->addGameRow(club->game, club->bianchi, tipo);
             shown = 3;
         } else {
