@@ -83,6 +83,7 @@ private:
     void BtnAddGol_Click();
     void BtnAddAE_Click(int Index);
     void BtnAddSost_Click();
+    bool possibleSubstitution(int in, int out, int minute);
     void BtnRemGol_Click();
     void BtnRemAE_Click();
     void BtnRemSost_Click();

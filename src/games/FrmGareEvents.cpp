@@ -34,6 +34,16 @@ int chosenId(const QComboBox *list)
     return list->currentData().toInt();
 }
 
+// A game lasts 90 minutes and its added time; an event after that cannot have happened.
+bool withinTheGame(int minute, const QComboBox &addedTime, QWidget *where)
+{
+    const int added = addedTime.currentIndex() < 0 ? 0 : core::wholeNumber(addedTime.currentText());
+    if (minute <= 90 + added)
+        return true;
+    missing(QStringLiteral("Il minuto supera la durata della gara (90 + %1)").arg(added), where);
+    return false;
+}
+
 } // namespace
 
 void FrmGare::BtnAddGol_Click()
@@ -48,6 +58,8 @@ void FrmGare::BtnAddGol_Click()
     }
     const QString minuteText = ComboMin1->currentText();
     const int minute = core::wholeNumber(minuteText);
+    if (!withinTheGame(minute, *ComboRec, ComboMin1))
+        return;
     const int id = chosenId(ComboGio);
     if (isExistingGame() && !ui::guard([&] {
             data::writeGameEvent({m_idGara, Module1::selectedSeason, Module1::selectedChampionship,
@@ -98,6 +110,8 @@ void FrmGare::BtnAddSost_Click()
     const int in = chosenId(ComboSost1);
     const int out = chosenId(ComboSost2);
     const QString minuteText = ComboMin2->currentText();
+    if (!possibleSubstitution(in, out, core::wholeNumber(minuteText)))
+        return;
     if (isExistingGame() && !ui::guard([&] {
             data::writeSubstitution(
                 {m_idGara, Module1::selectedSeason, Module1::selectedChampionship}, in, out,
@@ -106,6 +120,26 @@ void FrmGare::BtnAddSost_Click()
         return;
     Fgrid2->AddItem({QString(), QString::number(in), QString::number(out), minuteText,
                      ComboSost1->currentText(), ComboSost2->currentText()});
+}
+
+// A player goes off once and comes on once: the substitutions already in the window say
+// who is no longer on the pitch, or already on it.
+bool FrmGare::possibleSubstitution(int in, int out, int minute)
+{
+    for (int r = 1; r < Fgrid2->Rows(); ++r) {
+        const QString when = Fgrid2->TextMatrix(r, 3);
+        if (core::wholeNumber(Fgrid2->TextMatrix(r, 2)) == out) {
+            missing(QStringLiteral("%1 è già uscito al %2").arg(Fgrid2->TextMatrix(r, 5), when),
+                    ComboSost2);
+            return false;
+        }
+        if (core::wholeNumber(Fgrid2->TextMatrix(r, 1)) == in) {
+            missing(QStringLiteral("%1 è già entrato al %2").arg(Fgrid2->TextMatrix(r, 4), when),
+                    ComboSost1);
+            return false;
+        }
+    }
+    return withinTheGame(minute, *ComboRec, ComboMin2);
 }
 
 void FrmGare::BtnRemGol_Click()

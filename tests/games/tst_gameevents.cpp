@@ -132,6 +132,73 @@ private slots:
         editor.close();
     }
 
+    // Events must describe a game that could have been played: a starter goes off once, a
+    // reserve comes on once, nothing happens after the added time. The contradiction is
+    // refused when added, and nothing changes.
+    void impossibleEventsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("first"); // a substitution added before: in, out, minute
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("chosen"); // list name = entry
+        QTest::addColumn<QString>("message");    // empty: accepted
+        QTest::newRow("off twice")
+            << QStringList{"VERDI", "ROSSI", "60°"} << "BtnAddSost"
+            << QStringList{"ComboSost1=NERI", "ComboSost2=ROSSI", "ComboMin2=80°"}
+            << "ROSSI è già uscito al 60°";
+        QTest::newRow("on twice") << QStringList{"VERDI", "ROSSI", "60°"} << "BtnAddSost"
+                                  << QStringList{"ComboSost1=VERDI", "ComboSost2=BIANCHI",
+                                                 "ComboMin2=70°"}
+                                  << "VERDI è già entrato al 60°";
+        QTest::newRow("substitution after the end")
+            << QStringList() << "BtnAddSost"
+            << QStringList{"ComboRec=2", "ComboSost1=NERI", "ComboSost2=BIANCHI", "ComboMin2=100°"}
+            << "Il minuto supera la durata della gara (90 + 2)";
+        QTest::newRow("goal after the end")
+            << QStringList() << "BtnAddGol"
+            << QStringList{"ComboRec=0", "ComboGio=ROSSI", "ComboMin1=91°"}
+            << "Il minuto supera la durata della gara (90 + 0)";
+        QTest::newRow("in the added time")
+            << QStringList{"VERDI", "ROSSI", "60°"} << "BtnAddSost"
+            << QStringList{"ComboRec=4", "ComboSost1=NERI", "ComboSost2=BIANCHI", "ComboMin2=94°"}
+            << "";
+    }
+    void impossibleEventsAreRefused()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QString, button);
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, message);
+        const int game = existingGame();
+        FrmGare editor;
+        open(editor, game);
+        MsgRecorder rec;
+        if (!first.isEmpty()) {
+            QVERIFY(drive::choose(*editor.ComboSost1, first.at(0)));
+            QVERIFY(drive::choose(*editor.ComboSost2, first.at(1)));
+            QVERIFY(drive::choose(*editor.ComboMin2, first.at(2)));
+            editor.BtnAddSost->click();
+            QVERIFY(rec.calls.isEmpty());
+        }
+        const int rowsBefore = club->fx.count(QStringLiteral("DatiGare"));
+        const int substitutions = editor.Fgrid2->Rows();
+        for (const QString &choice : chosen)
+            QVERIFY(drive::choose(*editor.findChild<QComboBox *>(choice.section('=', 0, 0)),
+                                  choice.section('=', 1)));
+        editor.findChild<QPushButton *>(button)->click();
+        if (message.isEmpty()) {
+            QVERIFY(rec.calls.isEmpty());
+            QCOMPARE(editor.Fgrid2->Rows(), substitutions + 1);
+        } else {
+            QCOMPARE(rec.texts(), QStringList{message});
+            QCOMPARE(rec.last().icon, ui::Icon::Exclamation);
+            QCOMPARE(club->fx.count(QStringLiteral("DatiGare")), rowsBefore);
+            QCOMPARE(editor.Fgrid2->Rows(), substitutions);
+            QCOMPARE(editor.ListMar->count(), 0);
+        }
+        rec.answers << ui::Answer::No; // the added time chosen is not to be saved
+        editor.close();
+    }
+
     // A new game keeps its events in the window until it is saved.
     void newGameEventsStayInTheWindow()
     {
