@@ -84,6 +84,7 @@ private:
     void BtnAddAE_Click(int Index);
     void BtnAddSost_Click();
     bool possibleSubstitution(int in, int out, int minute);
+    bool possibleGame();
     void BtnRemGol_Click();
     void BtnRemAE_Click();
     void BtnRemSost_Click();

@@ -5,6 +5,7 @@
 #include "app/Module1.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "data/GameRules.h"
 #include "data/Games.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
@@ -16,7 +17,7 @@
 
 void FrmGare::BtnSalva_Click()
 {
-    if (!validate())
+    if (!validate() || !possibleGame())
         return;
     // A store error keeps the editor open with everything in it, so that the user can
     // save again; any other outcome closes it.
@@ -45,6 +46,24 @@ bool FrmGare::validate()
         return refuse(QStringLiteral("Inserire RISULTATO"),
                       ComboGolA->currentText().isEmpty() ? ComboGolA : ComboGolB);
     return true;
+}
+
+// Events typed in any order may end up describing a game that cannot have been played (a
+// goal by a reserve whose substitution was never added): the user sees what does not fit
+// and goes back to mend it, unless he means it.
+bool FrmGare::possibleGame()
+{
+    const QList<data::Misfit> misfits = data::impossibleEvents(draft());
+    if (misfits.isEmpty())
+        return true;
+    QStringList lines;
+    for (const data::Misfit &m : misfits)
+        lines << ComboGio->itemText(ComboGio->findData(m.idGio)) + QStringLiteral(": ") + m.what;
+    return ui::msgBox(QStringLiteral("Questi eventi non descrivono una gara possibile:\n%1\n\n"
+                                     "Salvare comunque?")
+                          .arg(lines.join(QLatin1Char('\n'))),
+                      ui::YesNo | ui::Question | ui::DefaultSecond,
+                      ui::texts::confirmTitle) == ui::Answer::Yes;
 }
 
 data::GameDraft FrmGare::draft() const

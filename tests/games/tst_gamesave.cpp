@@ -249,7 +249,7 @@ private slots:
         editor.BtnAddAE_0->click();
         addSubstitution(editor, name(12), name(1), QStringLiteral("46°"));
         addSubstitution(editor, name(13), name(2), QStringLiteral("60°"));
-        addSubstitution(editor, name(14), name(3), QStringLiteral("75°"));
+        addSubstitution(editor, name(14), name(3), QStringLiteral("85°"));
         MsgRecorder rec;
         editor.BtnSalva->click();
 
@@ -276,14 +276,52 @@ private slots:
                  << "SA " + id(1) + " 46"
                  << "SF " + id(13) + " 60"
                  << "SA " + id(2) + " 60"
-                 << "SF " + id(14) + " 75"
-                 << "SA " + id(3) + " 75";
+                 << "SF " + id(14) + " 85"
+                 << "SA " + id(3) + " 85";
         QCOMPARE(club->rows(game), expected);
         // A reused row's old minute does not survive on a line-up row.
         QCOMPARE(club->fx.count(QStringLiteral("DatiGare"),
                                 QStringLiteral("IdGara=? AND Tipo='TIT' AND Min IS NOT NULL"),
                                 {game}),
                  0);
+    }
+
+    // A goal typed before the substitution that brings its scorer on is allowed while
+    // typing; the save lists what does not fit, and No goes back to mend it.
+    void eventsThatCannotHaveHappenedAreListedAtSave()
+    {
+        for (int i = 0; i < 18; ++i)
+            club->fx.addFormation(club->players.at(i),
+                                  i < 11 ? QStringLiteral("TIT") : QStringLiteral("RIS"));
+        FrmGare editor;
+        editor.Carica(0);
+        QVERIFY(drive::activate(editor));
+        fillHeader(editor, QStringLiteral("VELMORA"), QStringLiteral("ASTI"), "2", "0");
+        QVERIFY(drive::choose(*editor.ComboRec, QStringLiteral("2")));
+        addGoal(editor, name(12), QStringLiteral("30°"));
+        addGoal(editor, name(2), QStringLiteral("70°"));
+        addSubstitution(editor, name(13), name(2), QStringLiteral("60°"));
+        MsgRecorder rec;
+        rec.answers << ui::Answer::No;
+        editor.BtnSalva->click();
+        QCOMPARE(rec.texts(),
+                 QStringList{"Questi eventi non descrivono una gara possibile:\n" + name(12) +
+                             ": rete al 30°, ma non è entrato\n" + name(2) +
+                             ": rete al 70°, ma è uscito al 60°\n\nSalvare comunque?"});
+        QCOMPARE(rec.last().buttons, ui::Buttons::YesNo);
+        QVERIFY(rec.last().defaultSecond);
+        QVERIFY(editor.isVisible());
+        QCOMPARE(club->fx.count(QStringLiteral("Gare")), 0);
+
+        // Mended: his substitution before the goal, the other goal before the substitution.
+        QVERIFY(drive::clickEntry(*editor.ListMar, name(2) + QStringLiteral(" (70°)")));
+        editor.BtnRemGol->click();
+        addGoal(editor, name(2), QStringLiteral("50°"));
+        addSubstitution(editor, name(12), name(1), QStringLiteral("20°"));
+        rec.calls.clear();
+        editor.BtnSalva->click();
+        QCOMPARE(rec.texts(), QStringList{"Nuova GARA inserita con successo"});
+        QCOMPARE(club->fx.count(QStringLiteral("Gare")), 1);
     }
 
     void newGameWithNothingButItsHeader()
