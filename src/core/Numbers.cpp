@@ -44,4 +44,11 @@ int wholeNumber(const QString &text)
     return int(value);
 }
 
+QString atMinute(int minute)
+{
+    const bool vowel = minute == 1 || minute == 8 || minute == 11 || (minute >= 80 && minute < 90);
+    return (vowel ? QStringLiteral("all'") : QStringLiteral("al ")) + QString::number(minute) +
+           QStringLiteral("°");
+}
+
 } // namespace core

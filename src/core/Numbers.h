@@ -11,4 +11,8 @@ double leadingNumber(const QString &text);
 // leadingNumber() rounded to the nearest whole number.
 int wholeNumber(const QString &text);
 
+// "al 60°", "all'80°": a minute as a sentence says it (uno, otto, undici and the eighties
+// begin with a vowel).
+QString atMinute(int minute);
+
 } // namespace core

@@ -10,6 +10,9 @@ namespace data {
 // An event of a game that no game could have had, with what is wrong in the user's words
 // (the player's name goes in front).
 struct Misfit {
+    enum class Event { Goal, Substitution };
+    Event event = Event::Goal;
+    int index = 0; // in the draft's goals or substitutions
     int idGio = 0;
     QString what;
 };

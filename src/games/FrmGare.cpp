@@ -4,6 +4,7 @@
 #include "app/Module1.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "data/GameRules.h"
 #include "data/Games.h"
 #include "data/Sql.h"
 #include "ui/Controls.h"
@@ -279,6 +280,24 @@ void FrmGare::Carica(int IdGara)
     }
     setWindowTitle(QStringLiteral("VELMORA - MODIFICA GARA ID N° ") + QString::number(IdGara));
     loadGame();
+    markImpossibleEvents();
+}
+
+// A game written by another tool or an earlier version may hold events that no game could
+// have had: they are shown in red, with the reason as their tip, so that the user can mend
+// them.
+void FrmGare::markImpossibleEvents()
+{
+    for (const data::Misfit &m : data::impossibleEvents(draft())) {
+        if (m.event == data::Misfit::Event::Goal) {
+            if (QListWidgetItem *goal = ListMar->item(m.index)) {
+                goal->setForeground(Qt::red);
+                goal->setToolTip(m.what);
+            }
+        } else {
+            Fgrid2->MarkRow(m.index + 1, m.what);
+        }
+    }
 }
 
 // Every player of the line-up may score or be booked; reserves may come on, starters go

@@ -85,6 +85,7 @@ private:
     void BtnAddSost_Click();
     bool possibleSubstitution(int in, int out, int minute);
     bool possibleGame();
+    void markImpossibleEvents();
     void BtnRemGol_Click();
     void BtnRemAE_Click();
     void BtnRemSost_Click();

@@ -127,14 +127,14 @@ void FrmGare::BtnAddSost_Click()
 bool FrmGare::possibleSubstitution(int in, int out, int minute)
 {
     for (int r = 1; r < Fgrid2->Rows(); ++r) {
-        const QString when = Fgrid2->TextMatrix(r, 3);
+        const QString when = core::atMinute(core::wholeNumber(Fgrid2->TextMatrix(r, 3)));
         if (core::wholeNumber(Fgrid2->TextMatrix(r, 2)) == out) {
-            missing(QStringLiteral("%1 è già uscito al %2").arg(Fgrid2->TextMatrix(r, 5), when),
+            missing(QStringLiteral("%1 è già uscito %2").arg(Fgrid2->TextMatrix(r, 5), when),
                     ComboSost2);
             return false;
         }
         if (core::wholeNumber(Fgrid2->TextMatrix(r, 1)) == in) {
-            missing(QStringLiteral("%1 è già entrato al %2").arg(Fgrid2->TextMatrix(r, 4), when),
+            missing(QStringLiteral("%1 è già entrato %2").arg(Fgrid2->TextMatrix(r, 4), when),
                     ComboSost1);
             return false;
         }

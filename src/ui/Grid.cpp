@@ -256,6 +256,27 @@ void Grid::SetColTip(int col, const QString &tip)
     horizontalHeaderItem(c)->setToolTip(tip);
 }
 
+void Grid::MarkRow(int row, const QString &why)
+{
+    const int r = dataRow(row);
+    if (r < 0 || r >= rowCount())
+        return;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!item(r, c))
+            setItem(r, c, new QTableWidgetItem(QString()));
+        item(r, c)->setForeground(Qt::red);
+        item(r, c)->setToolTip(why);
+    }
+}
+
+QString Grid::RowMark(int row) const
+{
+    const int r = dataRow(row);
+    const QTableWidgetItem *cell =
+        r >= 0 && r < rowCount() && columnCount() > 0 ? item(r, 0) : nullptr;
+    return cell ? cell->toolTip() : QString();
+}
+
 void Grid::keyPressEvent(QKeyEvent *event)
 {
     const int before = currentRow();

@@ -54,6 +54,9 @@ public:
     void StretchCol(int col);
     // The tip shown on the column's header.
     void SetColTip(int col, const QString &tip);
+    // A row shown in red with the reason as its tip; the mark goes with the row.
+    void MarkRow(int row, const QString &why);
+    QString RowMark(int row) const; // the reason, empty for a row not marked
 
 signals:
     void Click();

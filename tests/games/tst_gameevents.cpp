@@ -199,6 +199,35 @@ private slots:
         editor.close();
     }
 
+    // A game stored by another tool with events that no game could have had opens with
+    // them in red, the reason as their tip; the events that fit are left as they are.
+    void impossibleStoredEventsAreMarked()
+    {
+        const int game = existingGame();
+        club->fx.addGameRow(game, rossi, QStringLiteral("RETE"), 20);
+        club->fx.addGameRow(game, verdi, QStringLiteral("RETE"), 30);
+        club->fx.addGameRow(game, verdi, QStringLiteral("SF"), 70);
+        club->fx.addGameRow(game, rossi, QStringLiteral("SA"), 70);
+        club->fx.addGameRow(game, neri, QStringLiteral("SF"), 80);
+        club->fx.addGameRow(game, rossi, QStringLiteral("SA"), 80);
+        FrmGare editor;
+        open(editor, game);
+        QCOMPARE(editor.ListMar->count(), 2);
+        QCOMPARE(editor.Fgrid2->Rows(), 3);
+        QStringList marks;
+        for (int i = 0; i < editor.ListMar->count(); ++i) {
+            const QListWidgetItem *goal = editor.ListMar->item(i);
+            marks << goal->text() + " | " + goal->toolTip();
+            QCOMPARE(goal->foreground().color() == Qt::red, !goal->toolTip().isEmpty());
+        }
+        for (int r = 1; r < editor.Fgrid2->Rows(); ++r)
+            marks << editor.Fgrid2->TextMatrix(r, 3) + " | " + editor.Fgrid2->RowMark(r);
+        QCOMPARE(marks,
+                 (QStringList{"ROSSI (20°) | ", "VERDI (30°) | rete al 30°, ma è entrato al 70°",
+                              "70° | ", "80° | esce all'80°, ma è già uscito al 70°"}));
+        editor.close();
+    }
+
     // A new game keeps its events in the window until it is saved.
     void newGameEventsStayInTheWindow()
     {
