@@ -9,6 +9,7 @@
 #include "support/Widgets.h"
 #include "ui/Grid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -212,6 +213,42 @@ private slots:
         QCOMPARE(modal.shown, QStringList{"FrmGare"});
         QCOMPARE(title, QStringLiteral("VELMORA - MODIFICA GARA ID N° %1").arg(second));
         QCOMPARE(list.Fgrid->Rows(), 4);
+        list.close();
+    }
+
+    // Back from the editor the list has the keyboard, on the game just written or opened.
+    void backOnTheListAfterTheEditor_data()
+    {
+        QTest::addColumn<bool>("newGame");
+        QTest::newRow("new") << true;
+        QTest::newRow("opened") << false;
+    }
+    void backOnTheListAfterTheEditor()
+    {
+        QFETCH(bool, newGame);
+        club->game(QStringLiteral("2010-09-05"));
+        const int third = club->game(QStringLiteral("2010-09-19"));
+        MsgRecorder msg;
+        ModalHook modal;
+        int current = third;
+        modal.on<FrmGare>([&](FrmGare &editor) {
+            QVERIFY(drive::activate(editor));
+            if (newGame)
+                current = club->game(QStringLiteral("2010-09-12"));
+            editor.close();
+        });
+        FormGare list;
+        QVERIFY(drive::activate(list));
+        if (newGame) {
+            list.BtnInsGara->click();
+        } else {
+            QVERIFY(drive::clickRow(*list.Fgrid, 2));
+            list.BtnRicGara->click();
+        }
+        QCOMPARE(modal.shown.last(), QStringLiteral("FrmGare"));
+        QTRY_COMPARE(QApplication::activeWindow(), &list);
+        QCOMPARE(QApplication::focusWidget(), list.Fgrid);
+        QCOMPARE(list.Fgrid->TextMatrix(list.Fgrid->Row(), 1), QString::number(current));
         list.close();
     }
 
