@@ -72,6 +72,7 @@ void FormGare::refreshGames()
     const int widths[] = {350, 700, 1200, 3000, 0, 700, 0};
     for (int c = 0; c < 7; ++c)
         Fgrid->ColWidthTwips(c, widths[c]);
+    Fgrid->StretchCol(3); // the teams take the room the window has to spare
 
     for (int r = 1; r < Fgrid->Rows(); ++r) {
         // Stored as yyyy-mm-dd; shown the way Italian users read a date.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -249,6 +250,25 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &list);
         QCOMPARE(QApplication::focusWidget(), list.Fgrid);
         QCOMPARE(list.Fgrid->TextMatrix(list.Fgrid->Row(), 1), QString::number(current));
+        list.close();
+    }
+
+    // The teams take the width the window gains; the other columns keep theirs.
+    void teamsTakeAWiderWindow()
+    {
+        club->game();
+        FormGare list;
+        QVERIFY(drive::activate(list));
+        const QHeaderView &header = *list.Fgrid->horizontalHeader();
+        // Column 0 is the fixed one: the grid's column c is the header's c - 1.
+        QList<int> before;
+        for (int c = 0; c < header.count(); ++c)
+            before << header.sectionSize(c);
+        list.resize(list.width() + 300, list.height());
+        QTRY_VERIFY(header.sectionSize(2) > before.at(2) + 250);
+        QVERIFY(header.sectionSize(2) <= before.at(2) + 300);
+        for (int c : {0, 1, 4})
+            QCOMPARE(header.sectionSize(c), before.at(c));
         list.close();
     }
 
