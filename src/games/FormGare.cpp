@@ -72,6 +72,7 @@ void FormGare::refreshGames()
     const int widths[] = {350, 700, 1200, 3000, 0, 700, 0};
     for (int c = 0; c < 7; ++c)
         Fgrid->ColWidthTwips(c, widths[c]);
+    Fgrid->StretchCol(3); // the teams take the room the window has to spare
 
     for (int r = 1; r < Fgrid->Rows(); ++r) {
         // Stored as yyyy-mm-dd; shown the way Italian users read a date.
@@ -96,6 +97,7 @@ int FormGare::selectedGameRow()
 
 void FormGare::BtnInsGara_Click()
 {
+    const QList<int> before = gameIds();
     showSeasonFormation();
     {
         FrmGare editor(this);
@@ -103,6 +105,11 @@ void FormGare::BtnInsGara_Click()
         ui::showModal(editor);
     }
     refreshGames();
+    int written = 0;
+    for (int id : gameIds())
+        if (!before.contains(id))
+            written = id;
+    backToList(written);
 }
 
 void FormGare::BtnRicGara_Click()
@@ -110,12 +117,33 @@ void FormGare::BtnRicGara_Click()
     const int row = selectedGameRow();
     if (row == 0)
         return;
+    const int idGara = core::wholeNumber(Fgrid->TextMatrix(row, 1));
     {
         FrmGare editor(this);
-        editor.Carica(core::wholeNumber(Fgrid->TextMatrix(row, 1)));
+        editor.Carica(idGara);
         ui::showModal(editor);
     }
     refreshGames();
+    backToList(idGara);
+}
+
+// The user goes on in the list, on the game just written or opened. Closing the editor
+// left no window active under some window managers: the keys went nowhere.
+void FormGare::backToList(int idGara)
+{
+    for (int r = 1; r < Fgrid->Rows(); ++r)
+        if (core::wholeNumber(Fgrid->TextMatrix(r, 1)) == idGara)
+            Fgrid->SetRow(r);
+    activateWindow();
+    Fgrid->setFocus();
+}
+
+QList<int> FormGare::gameIds() const
+{
+    QList<int> ids;
+    for (int r = 1; r < Fgrid->Rows(); ++r)
+        ids << core::wholeNumber(Fgrid->TextMatrix(r, 1));
+    return ids;
 }
 
 void FormGare::Fgrid_DblClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class Grid;
 class QPushButton;
@@ -24,6 +25,8 @@ private:
     void Form_Load();
     void refreshGames();
     int selectedGameRow();
+    void backToList(int idGara);
+    QList<int> gameIds() const;
 
     void BtnInsGara_Click();
     void BtnRicGara_Click();

@@ -141,7 +141,8 @@ QLayout *FrmGare::buildEvents()
     BtnAddAE_1 = ui::button("BtnAddAE_1", QStringLiteral("ADD &Espulsione ->"));
     Fgrid1 = ui::named(new Grid(0, 1), "Fgrid1");
     Fgrid1->SetCols(4);
-    Fgrid1->setFixedSize(ui::px(4200), ui::px(1800));
+    Fgrid1->setFixedHeight(ui::px(1800));
+    Fgrid1->setMinimumWidth(ui::px(4200));
     BtnRemAE = ui::button("BtnRemAE", ui::texts::removeCaption);
 
     auto *players = new QVBoxLayout;
@@ -181,7 +182,8 @@ QLayout *FrmGare::buildSubstitutions()
     BtnAddSost = ui::button("BtnAddSost", QStringLiteral("ADD &Sost. ->"));
     Fgrid2 = ui::named(new Grid(1, 1), "Fgrid2");
     Fgrid2->SetCols(6);
-    Fgrid2->setFixedSize(ui::px(5200), ui::px(1800));
+    Fgrid2->setFixedHeight(ui::px(1800));
+    Fgrid2->setMinimumWidth(ui::px(5200));
     BtnRemSost = ui::button("BtnRemSost", ui::texts::removeCaption);
 
     auto *minute = new QHBoxLayout;
@@ -203,7 +205,7 @@ QLayout *FrmGare::buildSubstitutions()
     auto *row = new QHBoxLayout;
     row->addLayout(choice);
     row->addSpacing(ui::px(240));
-    row->addLayout(grid);
+    row->addLayout(grid, 1); // the grid takes a wider window
     return row;
 }
 
@@ -259,6 +261,7 @@ void FrmGare::setUpGrids()
     const int cards[] = {350, 0, 2600, 730};
     for (int c = 0; c < 4; ++c)
         Fgrid1->ColWidthTwips(c, cards[c]);
+    Fgrid1->StretchCol(2); // the name takes the room the window has to spare
 
     Fgrid2->SetTextMatrix(0, 3, QStringLiteral("MIN."));
     Fgrid2->SetTextMatrix(0, 4, QStringLiteral("Entra"));
@@ -266,6 +269,9 @@ void FrmGare::setUpGrids()
     const int substitutions[] = {350, 0, 0, 600, 1840, 1840};
     for (int c = 0; c < 6; ++c)
         Fgrid2->ColWidthTwips(c, substitutions[c]);
+    // The two names share the room the window has to spare.
+    Fgrid2->StretchCol(4);
+    Fgrid2->StretchCol(5);
     Fgrid2->ClearRows();
 }
 

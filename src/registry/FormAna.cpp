@@ -92,7 +92,8 @@ void FormAna::openEditor(QString name)
     refreshList();
 
     // The user goes on where they were: on the person just written (new or renamed), else on
-    // the name that was opened.
+    // the name that was opened. Closing the editor left no window active under some window
+    // managers: the keys went nowhere.
     QString current = name;
     for (const QString &n : allNames())
         if (!before.contains(n))
@@ -102,6 +103,7 @@ void FormAna::openEditor(QString name)
         List1->setCurrentItem(found.first());
         List1->scrollToItem(found.first());
     }
+    activateWindow();
     List1->setFocus();
 }
 

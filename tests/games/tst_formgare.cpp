@@ -9,7 +9,9 @@
 #include "support/Widgets.h"
 #include "ui/Grid.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -212,6 +214,61 @@ private slots:
         QCOMPARE(modal.shown, QStringList{"FrmGare"});
         QCOMPARE(title, QStringLiteral("VELMORA - MODIFICA GARA ID N° %1").arg(second));
         QCOMPARE(list.Fgrid->Rows(), 4);
+        list.close();
+    }
+
+    // Back from the editor the list has the keyboard, on the game just written or opened.
+    void backOnTheListAfterTheEditor_data()
+    {
+        QTest::addColumn<bool>("newGame");
+        QTest::newRow("new") << true;
+        QTest::newRow("opened") << false;
+    }
+    void backOnTheListAfterTheEditor()
+    {
+        QFETCH(bool, newGame);
+        club->game(QStringLiteral("2010-09-05"));
+        const int third = club->game(QStringLiteral("2010-09-19"));
+        MsgRecorder msg;
+        ModalHook modal;
+        int current = third;
+        modal.on<FrmGare>([&](FrmGare &editor) {
+            QVERIFY(drive::activate(editor));
+            if (newGame)
+                current = club->game(QStringLiteral("2010-09-12"));
+            editor.close();
+        });
+        FormGare list;
+        QVERIFY(drive::activate(list));
+        if (newGame) {
+            list.BtnInsGara->click();
+        } else {
+            QVERIFY(drive::clickRow(*list.Fgrid, 2));
+            list.BtnRicGara->click();
+        }
+        QCOMPARE(modal.shown.last(), QStringLiteral("FrmGare"));
+        QTRY_COMPARE(QApplication::activeWindow(), &list);
+        QCOMPARE(QApplication::focusWidget(), list.Fgrid);
+        QCOMPARE(list.Fgrid->TextMatrix(list.Fgrid->Row(), 1), QString::number(current));
+        list.close();
+    }
+
+    // The teams take the width the window gains; the other columns keep theirs.
+    void teamsTakeAWiderWindow()
+    {
+        club->game();
+        FormGare list;
+        QVERIFY(drive::activate(list));
+        const QHeaderView &header = *list.Fgrid->horizontalHeader();
+        // Column 0 is the fixed one: the grid's column c is the header's c - 1.
+        QList<int> before;
+        for (int c = 0; c < header.count(); ++c)
+            before << header.sectionSize(c);
+        list.resize(list.width() + 300, list.height());
+        QTRY_VERIFY(header.sectionSize(2) > before.at(2) + 250);
+        QVERIFY(header.sectionSize(2) <= before.at(2) + 300);
+        for (int c : {0, 1, 4})
+            QCOMPARE(header.sectionSize(c), before.at(c));
         list.close();
     }
 

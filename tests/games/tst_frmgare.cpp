@@ -7,6 +7,7 @@
 #include "ui/Grid.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,6 +27,15 @@ QStringList gridRows(const Grid &grid, int from)
         rows << cells.join(u'|');
     }
     return rows;
+}
+
+// Widths of the grid's columns, by the grid's numbers (column 0 is the fixed one).
+int widthOf(const Grid &grid, const QList<int> &cols)
+{
+    int width = 0;
+    for (int c : cols)
+        width += grid.horizontalHeader()->sectionSize(c - 1);
+    return width;
 }
 
 QStringList ids(const QComboBox &combo)
@@ -77,6 +87,32 @@ private slots:
         QCOMPARE(gridRows(*editor.Fgrid2, 0), QStringList{"||MIN.|Entra|Esce"});
         QCOMPARE(editor.Fgrid1->Rows(), 0);
         QCOMPARE(editor.TxtSqA->maxLength(), 50);
+    }
+
+    // The names take the width the window gains; the other columns keep theirs.
+    void namesTakeAWiderWindow_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QList<int>>("names");
+        QTest::newRow("cards") << "Fgrid1" << QList<int>{2};
+        QTest::newRow("substitutions") << "Fgrid2" << QList<int>{4, 5};
+    }
+    void namesTakeAWiderWindow()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QList<int>, names);
+        MsgRecorder rec;
+        FrmGare editor;
+        editor.Carica(0);
+        QVERIFY(drive::activate(editor));
+        const Grid &g = *editor.findChild<Grid *>(grid);
+        const int before = widthOf(g, names);
+        const int minute = widthOf(g, {3});
+        editor.resize(editor.width() + 300, editor.height());
+        QTRY_VERIFY(widthOf(g, names) > before + 250);
+        QVERIFY(widthOf(g, names) <= before + 300);
+        QCOMPARE(widthOf(g, {3}), minute);
+        editor.close();
     }
 
     // A new game's players come from the season formation, as it is now.

@@ -9,6 +9,7 @@
 #include "ui/Grid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -279,12 +280,14 @@ private slots:
         ModalHook modal;
         QString seen;
         modal.on(QStringLiteral("FrmAna"), [&](QDialog &d) {
+            QVERIFY(drive::activate(d)); // the editor takes the keyboard from the list
             seen = d.windowTitle();
             if (how == "BtnNuovo")
                 fx->addPerson(written);
             else if (!written.isEmpty())
                 fx->sql(QStringLiteral("UPDATE Anagrafica SET Nome=? WHERE Nome='ROSSI MARIO'"),
                         {written});
+            d.close();
         });
         FormAna w;
         QVERIFY(drive::activate(w));
@@ -299,7 +302,8 @@ private slots:
         QCOMPARE(entries(*w.List1), names);
         QCOMPARE(w.List1->selectedItems().size(), 1);
         QCOMPARE(w.List1->selectedItems().first()->text(), selected);
-        QVERIFY(w.List1->hasFocus());
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        QCOMPARE(QApplication::focusWidget(), w.List1);
 
         w.BtnChiudi->click();
         QVERIFY(!w.isVisible());
