@@ -154,12 +154,7 @@ QWidget *Form1::buildCard()
         if (editable)
             return ui::lineBox(name, maxLength);
         auto *t = ui::named(new QLineEdit, name);
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::ClickFocus);
-        // What cannot be typed into does not look as if it could.
-        QPalette shown = t->palette();
-        shown.setColor(QPalette::Base, shown.color(QPalette::Window));
-        t->setPalette(shown);
+        ui::showOnly(*t);
         return t;
     };
     auto addLine = [&](const QString &label, QWidget *field, QWidget *second = nullptr) {

@@ -146,6 +146,9 @@ private slots:
             const QString before = line->text();
             drive::type(*line, typed);
             QCOMPARE(line->text(), shown.isEmpty() ? before : shown);
+            if (column.isEmpty()) // and looks as if it took nothing
+                QCOMPARE(line->palette().color(QPalette::Base),
+                         form.palette().color(QPalette::Window));
         }
         QCOMPARE(form.cardModified(), !column.isEmpty());
 
