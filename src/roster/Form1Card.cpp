@@ -156,7 +156,12 @@ void Form1::removePlayer()
         ui::msgBox(ui::texts::noPlayers, ui::Information, ui::texts::noticeTitle);
         return;
     }
-    const int row = qMax(1, Fgrid->Row());
+    // The player on the card, whose row is the highlighted one; none before the user picks.
+    const int row = TxtId->text().isEmpty() ? 0 : rowOf(TxtId->text());
+    if (row == 0) {
+        ui::msgBox(ui::texts::choosePlayerFirst, ui::Information, ui::texts::noticeTitle);
+        return;
+    }
     const QString name = Fgrid->TextMatrix(row, 2);
     if (ui::msgBox(QStringLiteral("Eliminazione Giocatore ") + name + QStringLiteral(" ?"),
                    ui::YesNo | ui::Question | ui::DefaultSecond,

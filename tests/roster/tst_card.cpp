@@ -507,22 +507,12 @@ private slots:
         QCOMPARE(fx->count(QStringLiteral("Anagrafica")), 2); // the person stays
     }
 
-    // Right after a refresh the grid's first row is proposed, though the card is empty.
-    void removalProposesTheCurrentRow()
-    {
-        Form1 form;
-        MsgRecorder rec;
-        QCOMPARE(form.TxtId->text(), QString());
-        rec.answers << ui::Answer::Yes;
-        form.BtnElimina->click();
-        QCOMPARE(rec.texts(), QStringList{"Eliminazione Giocatore D'ANGELO LUCA ?"});
-        QCOMPARE(form.Fgrid->Rows(), 2);
-    }
-
     void removalOfARowGoneMeanwhile()
     {
         Form1 form;
         MsgRecorder rec;
+        QVERIFY(drive::activate(form));
+        QVERIFY(drive::clickRow(*form.Fgrid, 1));
         fx->sql(QStringLiteral("DELETE FROM Giocatori WHERE IdGio=?"), {dAngelo});
         rec.answers << ui::Answer::Yes;
         form.BtnElimina->click();
