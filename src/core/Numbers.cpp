@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -42,6 +44,24 @@ int wholeNumber(const QString &text)
     if (value <= double(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return int(value);
+}
+
+std::optional<double> typedNumber(const QString &text, bool decimals)
+{
+    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
+    if (!(decimals ? decimal : whole).match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString italianNumber(double value)
+{
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace core
