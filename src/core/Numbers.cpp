@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -49,6 +51,24 @@ QString atMinute(int minute)
     const bool vowel = minute == 1 || minute == 8 || minute == 11 || (minute >= 80 && minute < 90);
     return (vowel ? QStringLiteral("all'") : QStringLiteral("al ")) + QString::number(minute) +
            QStringLiteral("°");
+}
+
+std::optional<double> typedNumber(const QString &text, bool decimals)
+{
+    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
+    if (!(decimals ? decimal : whole).match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString italianNumber(double value)
+{
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace core

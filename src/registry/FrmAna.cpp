@@ -63,8 +63,7 @@ FrmAna::~FrmAna()
 void FrmAna::buildWindow()
 {
     TxtId = ui::lineBox("TxtId");
-    TxtId->setReadOnly(true);
-    TxtId->setFocusPolicy(Qt::ClickFocus);
+    ui::showOnly(*TxtId);
     TxtNome = ui::lineBox("TxtNome", 100);
     TxtData = ui::lineBox("TxtData");
     TxtLuogo = ui::lineBox("TxtLuogo", 50);

@@ -190,6 +190,8 @@ void Form1::refreshRoster()
     });
     LblInizio->setVisible(Module1::selectedSeason == 0 || Module1::selectedChampionship == 0);
     clearCard();
+    // The card is empty: no row may look picked until the user picks one.
+    Fgrid->NoRow();
 }
 
 void Form1::setRosterHeaders()

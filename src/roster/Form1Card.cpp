@@ -93,7 +93,10 @@ void Form1::loadCard(int row)
             return;
         }
         ComboRuolo->setCurrentIndex(ComboRuolo->findText(data::text(season->role)));
-        ui::showStored(*TxtPeso, data::text(season->weight));
+        // A weight may have decimals, shown with the comma the user types them with.
+        const bool weighed = season->weight.typeId() == QMetaType::Double;
+        ui::showStored(*TxtPeso, weighed ? core::italianNumber(season->weight.toDouble())
+                                         : data::text(season->weight));
         ui::showStored(*TxtAltezza, data::text(season->height));
         ui::showStored(*TxtScadenza, data::text(season->expiry));
         ui::showStored(*TxtSocieta, data::text(season->previousClub));
@@ -112,17 +115,29 @@ bool Form1::saveCard()
     if (id == 0)
         return false;
 
-    auto number = [](const QLineEdit *box) {
-        return box->text().isEmpty() ? QVariant() : QVariant(core::leadingNumber(box->text()));
+    // A text that is not a number is refused, never stored as some other number.
+    bool refused = false;
+    auto number = [&refused](QLineEdit *box, bool decimals, const QString &refusal) {
+        if (refused || box->text().isEmpty())
+            return QVariant();
+        if (const std::optional<double> value = core::typedNumber(box->text(), decimals))
+            return QVariant(*value);
+        ui::msgBox(refusal, ui::Exclamation, QString());
+        box->setFocus();
+        refused = true;
+        return QVariant();
     };
     data::SeasonData values;
     values.role =
         ComboRuolo->currentIndex() >= 0 ? QVariant(ComboRuolo->currentText()) : QVariant();
-    values.weight = number(TxtPeso);
-    values.height = number(TxtAltezza);
+    values.weight = number(TxtPeso, true, QStringLiteral("PESO non valido"));
+    values.height = number(TxtAltezza, false, QStringLiteral("ALTEZZA non valida"));
     values.expiry = data::textOrNull(TxtScadenza->text());
     values.previousClub = data::textOrNull(TxtSocieta->text());
-    values.suspensions = core::wholeNumber(TxtSqual->text());
+    const QVariant suspensions = number(TxtSqual, false, QStringLiteral("SQUALIFICHE non valide"));
+    if (refused)
+        return false;
+    values.suspensions = core::wholeNumber(suspensions.toString());
 
     bool saved = false;
     ui::guard([&] {
@@ -156,7 +171,12 @@ void Form1::removePlayer()
         ui::msgBox(ui::texts::noPlayers, ui::Information, ui::texts::noticeTitle);
         return;
     }
-    const int row = qMax(1, Fgrid->Row());
+    // The player on the card, whose row is the highlighted one; none before the user picks.
+    const int row = TxtId->text().isEmpty() ? 0 : rowOf(TxtId->text());
+    if (row == 0) {
+        ui::msgBox(ui::texts::choosePlayerFirst, ui::Information, ui::texts::noticeTitle);
+        return;
+    }
     const QString name = Fgrid->TextMatrix(row, 2);
     if (ui::msgBox(QStringLiteral("Eliminazione Giocatore ") + name + QStringLiteral(" ?"),
                    ui::YesNo | ui::Question | ui::DefaultSecond,

@@ -154,12 +154,7 @@ QWidget *Form1::buildCard()
         if (editable)
             return ui::lineBox(name, maxLength);
         auto *t = ui::named(new QLineEdit, name);
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::ClickFocus);
-        // What cannot be typed into does not look as if it could.
-        QPalette shown = t->palette();
-        shown.setColor(QPalette::Base, shown.color(QPalette::Window));
-        t->setPalette(shown);
+        ui::showOnly(*t);
         return t;
     };
     auto addLine = [&](const QString &label, QWidget *field, QWidget *second = nullptr) {
@@ -182,7 +177,7 @@ QWidget *Form1::buildCard()
     ComboRuolo = ui::named(new QComboBox, "ComboRuolo");
     TxtData = box("TxtData", false);
     TxtLuogo = box("TxtLuogo", false);
-    TxtPeso = box("TxtPeso", true, 3);
+    TxtPeso = box("TxtPeso", true, 6);
     TxtAltezza = box("TxtAltezza", true, 3);
     TxtPaese = box("TxtPaese", false);
     TxtDoc = box("TxtDoc", false);
@@ -196,7 +191,9 @@ QWidget *Form1::buildCard()
     TxtSostA = box("TxtSostA", false);
     TxtSostF = box("TxtSostF", false);
     TxtMin = box("TxtMin", false);
-    for (QLineEdit *number : {TxtPeso, TxtAltezza, TxtSqual})
+    // A weight may have decimals ("75,5"); height and suspensions are whole numbers.
+    ui::allowOnly(*TxtPeso, QStringLiteral("[0-9]{0,3}([.,][0-9]{0,2})?"));
+    for (QLineEdit *number : {TxtAltezza, TxtSqual})
         ui::allowOnly(*number, QStringLiteral("[0-9]*"));
 
     addLine(QStringLiteral("Nome"), TxtNome);

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -125,6 +126,11 @@ void Grid::SetRow(int row)
     const int r = dataRow(row);
     if (r >= 0 && r < rowCount())
         setCurrentCell(r, qMax(0, currentColumn()));
+}
+
+void Grid::NoRow()
+{
+    selectionModel()->clear();
 }
 
 void Grid::ColWidthTwips(int col, int twips)

@@ -24,6 +24,9 @@ public:
     // the header it is the last fixed row (0 for a grid with a header row).
     int Row() const;
     void SetRow(int row);
+    // No row is current or highlighted until the user picks one; Row() is then the last
+    // fixed row.
+    void NoRow();
 
     // Width in twips; 0 hides the column.
     void ColWidthTwips(int col, int twips);

@@ -1,6 +1,7 @@
 #include "ui/LineBox.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QRegularExpressionValidator>
 #include <QVariant>
 
@@ -100,6 +101,15 @@ void showStored(QLineEdit &box, const QString &text)
         box.setMaxLength(room);
     if (validator)
         validator->showingStored = false;
+}
+
+void showOnly(QLineEdit &box)
+{
+    box.setReadOnly(true);
+    box.setFocusPolicy(Qt::ClickFocus);
+    QPalette shown = box.palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    box.setPalette(shown);
 }
 
 } // namespace ui

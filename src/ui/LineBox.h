@@ -25,4 +25,8 @@ void allowOnly(QLineEdit &box, const QString &pattern);
 // would then write the cut text back. What the user types still stops at the box's length.
 void showStored(QLineEdit &box, const QString &text);
 
+// A box that only shows: read-only, passed over by Tab, and with the window's background,
+// so that it does not look as if it could be typed into.
+void showOnly(QLineEdit &box);
+
 } // namespace ui

@@ -153,6 +153,9 @@ private slots:
         QCOMPARE(w.TxtLuogo->text(), QStringLiteral("ROMA"));
         QCOMPARE(w.TxtPaese->text(), QStringLiteral("ITALIA"));
         QCOMPARE(w.TxtDoc->text(), QStringLiteral("AB1"));
+        // The number is only shown, and looks so, as the main window's display boxes do.
+        QVERIFY(w.TxtId->isReadOnly());
+        QCOMPARE(w.TxtId->palette().color(QPalette::Base), w.palette().color(QPalette::Window));
         QVERIFY(!w.BtnMedSan->isHidden());
         w.BtnAnnulla->click();
         QVERIFY(!w.isVisible());

@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 #include "ui/Grid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,6 +147,9 @@ private slots:
             const QString before = line->text();
             drive::type(*line, typed);
             QCOMPARE(line->text(), shown.isEmpty() ? before : shown);
+            if (column.isEmpty()) // and looks as if it took nothing
+                QCOMPARE(line->palette().color(QPalette::Base),
+                         form.palette().color(QPalette::Window));
         }
         QCOMPARE(form.cardModified(), !column.isEmpty());
 
@@ -171,21 +175,31 @@ private slots:
         QTest::addColumn<QVariant>("storedWeight");
         QTest::addColumn<int>("storedSuspensions");
         QTest::addColumn<QVariant>("storedClub");
+        QTest::addColumn<QString>("shownWeight"); // when the card is loaded again
         QTest::newRow("numbers") << "75"
                                  << "3"
                                  << "Nuova Pro Patria" << QVariant(75.0) << 3
-                                 << QVariant("Nuova Pro Patria");
+                                 << QVariant("Nuova Pro Patria") << "75";
         QTest::newRow("empty boxes") << ""
                                      << ""
-                                     << "" << QVariant() << 0 << QVariant();
-        // The number boxes take digits only; a suspension box left with none stores 0.
+                                     << "" << QVariant() << 0 << QVariant() << "";
+        // A weight has decimals after a comma or a point, shown with a comma.
+        QTest::newRow("decimal comma")
+            << "75,5"
+            << "0"
+            << "Pro Patria" << QVariant(75.5) << 0 << QVariant("Pro Patria") << "75,5";
+        QTest::newRow("decimal point")
+            << "75.25"
+            << "0"
+            << "Pro Patria" << QVariant(75.25) << 0 << QVariant("Pro Patria") << "75,25";
+        // The number boxes take nothing else; a suspension box left with none stores 0.
         QTest::newRow("other characters")
-            << "7.5"
+            << "7x5kg"
             << "2x"
-            << "L'Aquila Calcio" << QVariant(75.0) << 2 << QVariant("L'Aquila Calcio");
+            << "L'Aquila Calcio" << QVariant(75.0) << 2 << QVariant("L'Aquila Calcio") << "75";
         QTest::newRow("no digits") << "ab"
                                    << "-"
-                                   << " " << QVariant(78.0) << 1 << QVariant(" ");
+                                   << " " << QVariant(78.0) << 1 << QVariant(" ") << "78";
     }
     void saveWritesByTheRules()
     {
@@ -195,6 +209,7 @@ private slots:
         QFETCH(QVariant, storedWeight);
         QFETCH(int, storedSuspensions);
         QFETCH(QVariant, storedClub);
+        QFETCH(QString, shownWeight);
         Form1 form;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
@@ -220,6 +235,59 @@ private slots:
         // The roster row shows what was saved at once.
         QCOMPARE(form.Fgrid->TextMatrix(2, 9), QString::number(storedSuspensions));
         QCOMPARE(form.Fgrid->TextMatrix(2, 4), QStringLiteral("A"));
+        QVERIFY(drive::clickRow(*form.Fgrid, 1));
+        QVERIFY(drive::clickRow(*form.Fgrid, 2));
+        QCOMPARE(form.TxtPeso->text(), shownWeight);
+    }
+
+    // A box whose text is not a number, typed or stored by another program, stops the save:
+    // nothing is written and the card keeps the changes.
+    void saveRefusesWhatIsNotANumber_data()
+    {
+        QTest::addColumn<QString>("before"); // set by another program before the card loads
+        QTest::addColumn<QString>("weight"); // typed; empty: not typed
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("weight ending in a comma") << ""
+                                                  << "75,"
+                                                  << "PESO non valido"
+                                                  << "TxtPeso";
+        QTest::newRow("weight of a point alone") << ""
+                                                 << "."
+                                                 << "PESO non valido"
+                                                 << "TxtPeso";
+        QTest::newRow("height with decimals") << "Altezza=1.82"
+                                              << ""
+                                              << "ALTEZZA non valida"
+                                              << "TxtAltezza";
+        QTest::newRow("suspensions with decimals") << "Squalifiche=1.5"
+                                                   << ""
+                                                   << "SQUALIFICHE non valide"
+                                                   << "TxtSqual";
+    }
+    void saveRefusesWhatIsNotANumber()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, weight);
+        QFETCH(QString, message);
+        QFETCH(QString, box);
+        if (!before.isEmpty())
+            fx->sql(QStringLiteral("UPDATE Giocatori SET %1 WHERE IdGio=?").arg(before), {rossi});
+        Form1 form;
+        MsgRecorder rec;
+        QVERIFY(drive::activate(form));
+        QVERIFY(drive::clickRow(*form.Fgrid, 2));
+        if (!weight.isEmpty())
+            drive::type(*form.TxtPeso, weight);
+        drive::type(*form.TxtSocieta, QStringLiteral("Pro Patria"));
+        QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
+        form.BtnSalva->click();
+        QCOMPARE(rec.texts(), QStringList{message});
+        QCOMPARE(rec.last().icon, ui::Icon::Exclamation);
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QLineEdit *>(box));
+        QVERIFY(form.cardModified());
+        QCOMPARE(stored("SocPre", rossi).toString(), QStringLiteral("Pro Vercelli"));
+        QCOMPARE(stored("Peso", rossi).toDouble(), 78.0);
     }
 
     // Values longer than their boxes or with control characters, written by another program,
@@ -504,22 +572,12 @@ private slots:
         QCOMPARE(fx->count(QStringLiteral("Anagrafica")), 2); // the person stays
     }
 
-    // Right after a refresh the grid's first row is proposed, though the card is empty.
-    void removalProposesTheCurrentRow()
-    {
-        Form1 form;
-        MsgRecorder rec;
-        QCOMPARE(form.TxtId->text(), QString());
-        rec.answers << ui::Answer::Yes;
-        form.BtnElimina->click();
-        QCOMPARE(rec.texts(), QStringList{"Eliminazione Giocatore D'ANGELO LUCA ?"});
-        QCOMPARE(form.Fgrid->Rows(), 2);
-    }
-
     void removalOfARowGoneMeanwhile()
     {
         Form1 form;
         MsgRecorder rec;
+        QVERIFY(drive::activate(form));
+        QVERIFY(drive::clickRow(*form.Fgrid, 1));
         fx->sql(QStringLiteral("DELETE FROM Giocatori WHERE IdGio=?"), {dAngelo});
         rec.answers << ui::Answer::Yes;
         form.BtnElimina->click();

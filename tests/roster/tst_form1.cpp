@@ -6,6 +6,7 @@
 #include "support/Widgets.h"
 #include "ui/Grid.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -267,7 +268,7 @@ private slots:
     }
 
     // Every window the main window opens, and what it reloads once that window has closed:
-    // a refresh leaves the card empty.
+    // a refresh, a sort too, leaves the card empty and no row picked.
     void windowsOpenFromTheirControls_data()
     {
         QTest::addColumn<QString>("control");
@@ -289,6 +290,8 @@ private slots:
                                     << "FrmFormazione" << false;
         QTest::newRow("preview") << "BtnAnt"
                                  << "FormStampa" << false;
+        QTest::newRow("sort by age") << "Opt_1"
+                                     << "" << true;
     }
     void windowsOpenFromTheirControls()
     {
@@ -303,15 +306,22 @@ private slots:
         ModalHook hook;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
-        if (auto *button = form.findChild<QPushButton *>(control))
+        if (auto *button = form.findChild<QAbstractButton *>(control))
             button->click();
         else
             form.findChild<QAction *>(control)->trigger();
 
-        QCOMPARE(hook.shown, QStringList{window});
+        QCOMPARE(hook.shown, window.isEmpty() ? QStringList() : QStringList{window});
         QVERIFY(rec.calls.isEmpty());
         QCOMPARE(form.TxtId->text(), refreshed ? QString() : QString::number(gio));
         QCOMPARE(entries(*form.Fgrid, 2), QStringList{"ROSSI"});
+        // "&Elimina" acts on the row that looks picked, and asks for one when none does.
+        QCOMPARE(form.Fgrid->selectedItems().isEmpty(), refreshed);
+        rec.answers << ui::Answer::No;
+        form.BtnElimina->click();
+        QCOMPARE(rec.texts(), QStringList{refreshed ? "Selezionare prima un GIOCATORE"
+                                                    : "Eliminazione Giocatore ROSSI ?"});
+        QCOMPARE(fx->count(QStringLiteral("Giocatori")), 1);
     }
 
     void menusAndTips()
