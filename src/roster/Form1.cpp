@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,6 +81,16 @@ void Form1::connectControls()
     for (QLineEdit *box : {TxtPeso, TxtAltezza, TxtScadenza, TxtSocieta, TxtSqual})
         connect(box, &QLineEdit::textChanged, this, &Form1::markCardModified);
     connect(ComboRuolo, &QComboBox::currentIndexChanged, this, &Form1::markCardModified);
+
+    // A key a number box does not take is said, not swallowed without a word.
+    const std::pair<QLineEdit *, QString> numberHints[] = {
+        {TxtPeso, QStringLiteral("Il PESO si scrive in cifre, con la virgola per i decimali "
+                                 "(es. 75,5)")},
+        {TxtAltezza, QStringLiteral("L'ALTEZZA si scrive in centimetri, solo cifre (es. 182)")},
+        {TxtSqual, QStringLiteral("Le SQUALIFICHE si scrivono in cifre, al massimo 99")}};
+    for (const auto &[box, hint] : numberHints)
+        connect(box, &QLineEdit::inputRejected, this,
+                [this, hint] { statusBar()->showMessage(hint, 6000); });
 }
 
 void Form1::Form_Load()

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -238,6 +239,45 @@ private slots:
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
         QCOMPARE(form.TxtPeso->text(), shownWeight);
+    }
+
+    // A key that a number box does not take is refused with a word in the status bar.
+    void numberBoxesSayWhatTheyTake_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("weight") << "TxtPeso"
+                                << "7a5,5kg"
+                                << "75,5"
+                                << "Il PESO si scrive in cifre, con la virgola per i decimali "
+                                   "(es. 75,5)";
+        QTest::newRow("height") << "TxtAltezza"
+                                << "1.82"
+                                << "182"
+                                << "L'ALTEZZA si scrive in centimetri, solo cifre (es. 182)";
+        QTest::newRow("suspensions") << "TxtSqual"
+                                     << "abc"
+                                     << "1" // as stored
+                                     << "Le SQUALIFICHE si scrivono in cifre, al massimo 99";
+    }
+    void numberBoxesSayWhatTheyTake()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, said);
+        Form1 form;
+        QVERIFY(drive::activate(form));
+        QVERIFY(drive::clickRow(*form.Fgrid, 2));
+        QCOMPARE(form.statusBar()->currentMessage(), QString());
+        drive::type(*form.findChild<QLineEdit *>(box), typed);
+        QCOMPARE(form.findChild<QLineEdit *>(box)->text(), shown);
+        QCOMPARE(form.statusBar()->currentMessage(), said);
+        MsgRecorder rec;
+        rec.answers << ui::Answer::No;
+        form.close();
     }
 
     // A box whose text is not a number, typed or stored by another program, stops the save:
