@@ -328,25 +328,22 @@ Restored restoreBackup(const QString &folder, const QDateTime &now)
             said += QStringLiteral("\n") + e;
         return Restored{said};
     };
-    const auto cannotMove = [](const QString &path) {
-        return QStringLiteral("Impossibile spostare %1").arg(nativePath(path));
-    };
-    if (journal.hadPhotos && !move(s.photos, s.oldPhotos))
-        return putBack(cannotMove(s.photos));
-    if (!reached(RestoreStep::PhotosAside))
-        return crashed();
-    if (!move(s.newPhotos, s.photos))
-        return putBack(cannotMove(s.newPhotos));
-    if (!reached(RestoreStep::PhotosIn))
-        return crashed();
-    if (!move(s.store, s.oldStore))
-        return putBack(cannotMove(s.store));
-    if (!reached(RestoreStep::StoreAside))
-        return crashed();
-    if (!move(s.newStore, s.store))
-        return putBack(cannotMove(s.newStore));
-    if (!reached(RestoreStep::StoreIn))
-        return crashed();
+    // The renames in their order; the photos go first, as a store without its photos is
+    // the lesser harm should the undo itself fail.
+    const struct {
+        QString from, to;
+        RestoreStep done;
+        bool wanted;
+    } renames[] = {{s.photos, s.oldPhotos, RestoreStep::PhotosAside, journal.hadPhotos},
+                   {s.newPhotos, s.photos, RestoreStep::PhotosIn, true},
+                   {s.store, s.oldStore, RestoreStep::StoreAside, true},
+                   {s.newStore, s.store, RestoreStep::StoreIn, true}};
+    for (const auto &r : renames) {
+        if (r.wanted && !move(r.from, r.to))
+            return putBack(QStringLiteral("Impossibile spostare %1").arg(nativePath(r.from)));
+        if (!reached(r.done))
+            return crashed();
+    }
     if (const QString e = openStore(s.store); !e.isEmpty()) {
         move(s.store, s.newStore);
         return putBack(e);
