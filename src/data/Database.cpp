@@ -2,6 +2,7 @@
 
 #include "data/Integrity.h"
 #include "data/Schema.h"
+#include "data/ServerStore.h"
 #include "data/Sql.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ const QString probeName = QStringLiteral("velmora-probe");
 // user is told soon what holds the store.
 int busyMs = 3000;
 bool readOnlyStore = false;
+StoreAddress opened;
 
 QString options(bool readOnly)
 {
@@ -32,6 +34,11 @@ Opening failed(const DbError &e)
     return Opening{e.text(), e.busy(), false, e.readOnly()};
 }
 
+Opening failedFile(const QSqlError &error)
+{
+    return failed(dbError(error, Engine::SQLite));
+}
+
 // Reads the schema through a read-only connection: a file that is no database is thus
 // reported without a single byte of it being written.
 Opening probe(const QString &path)
@@ -42,11 +49,11 @@ Opening probe(const QString &path)
         db.setDatabaseName(path);
         db.setConnectOptions(options(true));
         if (!db.open()) {
-            result = failed(dbError(db.lastError()));
+            result = failedFile(db.lastError());
         } else {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-                result = failed(dbError(q.lastError()));
+                result = failedFile(q.lastError());
         }
         db.close();
     }
@@ -74,7 +81,7 @@ Opening connect(const QString &path, bool readOnly, bool *refusedWrite = nullptr
         db.setDatabaseName(path);
         db.setConnectOptions(options(readOnly));
         if (!db.open())
-            result = failed(dbError(db.lastError()));
+            result = failedFile(db.lastError());
     }
     if (!result.reason.isEmpty()) {
         closeStore();
@@ -89,6 +96,8 @@ Opening connect(const QString &path, bool readOnly, bool *refusedWrite = nullptr
         return failed(e);
     }
     readOnlyStore = readOnly;
+    opened = StoreAddress();
+    opened.path = path;
     return {QString(), false, readOnly};
 }
 } // namespace
@@ -105,7 +114,22 @@ QString photoFolder()
 
 QString engineVersion()
 {
-    return scalar(QStringLiteral("SELECT sqlite_version()")).toString();
+    return scalar(isServer() ? QStringLiteral("SELECT current_setting('server_version')")
+                             : QStringLiteral("SELECT sqlite_version()"))
+        .toString();
+}
+
+StoreAddress openAddress()
+{
+    return opened;
+}
+
+Opening open(const StoreAddress &address)
+{
+    Opening result = address.isServer() ? openServer(address) : open(address.path);
+    if (result.reason.isEmpty())
+        opened = address; // with the password, for connecting again after a loss
+    return result;
 }
 
 QSqlDatabase connection()
@@ -131,6 +155,7 @@ bool isReadOnly()
 Opening open(const QString &path)
 {
     closeStore();
+    setEngine(Engine::SQLite);
     const QFileInfo info(path);
     bool readOnly = false;
     if (info.exists()) {
@@ -162,6 +187,7 @@ QString openStore(const QString &path)
 void closeStore()
 {
     readOnlyStore = false;
+    opened = StoreAddress();
     if (!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)))
         return;
     forgetKeptStatements(); // they belong to this connection

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/StoreAddress.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,6 +16,8 @@ struct Opening {
     bool busy = false;         // another program holds the store: trying again may succeed
     bool readOnly = false;     // opened, but only for reading
     bool refusedWrite = false; // failed because the store would take no write
+    bool unreachable = false;  // the server could not be reached: trying again may succeed
+    bool needsPassword = false; // the server asks for a password that none was given for
 };
 
 // Opens the store at path, creating the folder, the file and any missing table when they
@@ -21,6 +25,13 @@ struct Opening {
 // takes no writes opens for reading when its tables are there.
 Opening open(const QString &path);
 QString openStore(const QString &path); // open(path).reason
+
+// Opens either engine's store. A server store is never replaced by a file when the server
+// cannot be reached: the failure is reported.
+Opening open(const StoreAddress &address);
+
+// The address of the open store (an SQLite address with an empty path while none is open).
+StoreAddress openAddress();
 void closeStore();
 
 // The open store takes no writes.
@@ -31,7 +42,7 @@ bool isReadOnly();
 void setBusyTimeout(int ms);
 int busyTimeout();
 
-// The engine's version, as "3.40.1".
+// The engine's version, as "3.40.1" (or the server's, "15.18 (Debian ...)").
 QString engineVersion();
 
 // The one connection of the application.

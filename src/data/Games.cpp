@@ -9,7 +9,7 @@ namespace data {
 QSqlQuery gamesQuery(int season, int camp)
 {
     return run(QStringLiteral("SELECT IdGara,Data,SqA,SqB,GolA,GolB FROM Gare "
-                              "WHERE Stagione=? AND Camp=? ORDER BY Data,IdGara"),
+                              "WHERE Stagione=? AND Camp=? ORDER BY Data NULLS FIRST,IdGara"),
                {season, camp});
 }
 
@@ -39,7 +39,7 @@ QList<GamePlayer> gameLineupPlayers(int idGara, int season, int camp)
         run(QStringLiteral("SELECT D.IdGio,Nome,Tipo FROM Anagrafica A,Giocatori G,DatiGare D "
                            "WHERE G.IdAna=A.IdAna AND G.IdGio=D.IdGio "
                            "AND D.Stagione=? AND D.Camp=? AND D.IdGara=? AND D.Valid=1 "
-                           "AND (D.Tipo='TIT' OR D.Tipo='RIS') ORDER BY Nome,D.rowid"),
+                           "AND (D.Tipo='TIT' OR D.Tipo='RIS') ORDER BY Nome NULLS FIRST,D.rowid"),
             {season, camp, idGara}));
 }
 
@@ -48,7 +48,7 @@ QList<GamePlayer> formationPlayers(int season, int camp)
     return gamePlayers(
         run(QStringLiteral("SELECT F.IdGio,Nome,F.Tipo FROM Giocatori G,Anagrafica A,Formazione F "
                            "WHERE F.Valid=1 AND G.Stagione=? AND G.Camp=? "
-                           "AND F.IdGio=G.IdGio AND G.IdAna=A.IdAna ORDER BY Nome,F.rowid"),
+                           "AND F.IdGio=G.IdGio AND G.IdAna=A.IdAna ORDER BY Nome NULLS FIRST,F.rowid"),
             {season, camp}));
 }
 
@@ -68,7 +68,7 @@ QList<GameEvent> gameEvents(int idGara)
                                      "FROM DatiGare D,Giocatori G,Anagrafica A "
                                      "WHERE D.IdGio=G.IdGio AND G.IdAna=A.IdAna "
                                      "AND D.IdGara=? AND D.Valid=1 "
-                                     "ORDER BY D.Min,D.Tipo,D.rowid"),
+                                     "ORDER BY D.Min NULLS FIRST,D.Tipo NULLS FIRST,D.rowid"),
                       {idGara});
     QList<GameEvent> events;
     while (q.next())
@@ -195,14 +195,12 @@ int insertGame(const GameDraft &d)
     Transaction tx;
     // Numbered explicitly, also where another tool made IdGara no row key, and past every
     // number that game rows still carry: a new game never inherits an old game's rows.
-    const int id = scalar(QStringLiteral("SELECT max(COALESCE((SELECT max(IdGara) FROM Gare),0),"
-                                         "COALESCE((SELECT max(IdGara) FROM DatiGare),0))+1"))
+    const int id = scalar(QStringLiteral("INSERT INTO Gare (IdGara,Stagione,Camp,Data,SqA,SqB,"
+                                         "GolA,GolB,Recupero) VALUES (%1,?,?,?,?,?,?,?,?) "
+                                         "RETURNING IdGara")
+                              .arg(dialect().newNumber(QStringLiteral("Gare"))),
+                          headerValues(d))
                        .toInt();
-    QVariantList values = headerValues(d);
-    values.prepend(id);
-    run(QStringLiteral("INSERT INTO Gare (IdGara,Stagione,Camp,Data,SqA,SqB,GolA,GolB,"
-                       "Recupero) VALUES (?,?,?,?,?,?,?,?,?)"),
-        values);
     const auto write = [&](int idGio, const QString &tipo, const QVariant &minute) {
         writeGameEvent({id, d.season, d.camp, idGio, tipo}, minute);
     };

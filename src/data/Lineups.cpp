@@ -8,7 +8,8 @@ namespace data {
 namespace {
 
 // Players with the same role and name keep a fixed order by IdGio.
-const QString byRoleAndName = QStringLiteral(" ORDER BY Ruolo DESC,Nome,G.IdGio");
+const QString byRoleAndName =
+    QStringLiteral(" ORDER BY Ruolo DESC NULLS LAST,Nome NULLS FIRST,G.IdGio");
 
 QList<LineupPlayer> players(const QString &sql, const QVariantList &values)
 {

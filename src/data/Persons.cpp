@@ -19,8 +19,7 @@ bool updated(const QSqlQuery &q)
 QStringList personNames()
 {
     QStringList names;
-    const QString sql = QStringLiteral("SELECT Nome FROM Anagrafica"
-                                       " ORDER BY Nome");
+    const QString sql = QStringLiteral("SELECT Nome FROM Anagrafica ORDER BY Nome NULLS FIRST");
     QSqlQuery q = run(sql);
     while (q.next())
         names << text(q.value(0));
@@ -47,7 +46,7 @@ std::optional<int> deletePerson(const QString &name)
 {
     Transaction t;
     const QVariant id = scalar(
-        QStringLiteral("SELECT IdAna FROM Anagrafica WHERE Nome=? ORDER BY rowid LIMIT 1"), {name});
+        QStringLiteral("SELECT IdAna FROM Anagrafica WHERE Nome=? ORDER BY IdAna LIMIT 1"), {name});
     if (id.isNull())
         return std::nullopt;
     run(QStringLiteral("DELETE FROM Anagrafica WHERE IdAna=?"), {id});
@@ -58,7 +57,7 @@ std::optional<int> deletePerson(const QString &name)
 std::optional<Person> findPerson(const QString &name)
 {
     QSqlQuery q = run(QStringLiteral("SELECT IdAna,Nome,DataNas,LuogoNas,Paese,Documento "
-                                     "FROM Anagrafica WHERE Nome=? ORDER BY rowid LIMIT 1"),
+                                     "FROM Anagrafica WHERE Nome=? ORDER BY IdAna LIMIT 1"),
                       {name});
     if (!q.next())
         return std::nullopt;
@@ -73,9 +72,9 @@ int nextPersonNumber()
 
 bool nameTakenByOther(const QString &name, int idAna)
 {
-    const QString sql = QStringLiteral("SELECT 1 FROM Anagrafica WHERE IdAna<>? AND Nome=?"
-                                       " COLLATE NOCASE"
-                                       " LIMIT 1");
+    // lower() folds the same letters on both engines.
+    const QString sql = QStringLiteral("SELECT 1 FROM Anagrafica WHERE IdAna<>? AND "
+                                       "lower(Nome)=lower(?) LIMIT 1");
     return exists(sql, {idAna, name});
 }
 
@@ -89,11 +88,11 @@ bool updatePerson(const Person &p)
 
 int insertPerson(const Person &p)
 {
-    // The number is given explicitly, greatest + 1, so that the photo stored under the
-    // predicted number follows the person even in a store whose IdAna is no row key.
+    // The number is given explicitly, so that a store whose IdAna is no row key still
+    // numbers its persons; on a file it is greatest + 1, which the photo naming relies on.
     return scalar(QStringLiteral("INSERT INTO Anagrafica (IdAna,Nome,DataNas,LuogoNas,Paese,"
-                                 "Documento) VALUES ((SELECT COALESCE(Max(IdAna),0)+1 FROM "
-                                 "Anagrafica),?,?,?,?,?) RETURNING IdAna"),
+                                 "Documento) VALUES (%1,?,?,?,?,?) RETURNING IdAna")
+                      .arg(dialect().newNumber(QStringLiteral("Anagrafica"))),
                   {p.name, p.born, p.place, p.country, p.document})
         .toInt();
 }

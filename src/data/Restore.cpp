@@ -162,11 +162,11 @@ QString checkCopy(const QString &store, BackupCheck &found)
     if (!version.error.isEmpty())
         return version.error;
     const int layout = version.values.value(0).toInt();
-    if (layout < 0 || layout > schemaVersion)
+    if (layout < 0 || layout > fileLayoutMark)
         return QStringLiteral("è stato scritto da una versione più recente di Velmora "
                               "(versione dei dati %1, questa legge fino alla %2)")
             .arg(layout)
-            .arg(schemaVersion);
+            .arg(fileLayoutMark);
 
     const ReadOnlyRows objects = readOnlyRows(
         store, QStringLiteral("SELECT type||' '||name FROM sqlite_master "

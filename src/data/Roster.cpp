@@ -44,11 +44,12 @@ QHash<int, PlayerFigures> figuresOf(int season, int camp)
 QList<RosterRow> roster(int season, int camp, RosterOrder order)
 {
     // Players alike in the sort key come by name.
-    QString sort = QStringLiteral("Nome");
+    // Empty values first in rising order and last in falling order, on both engines.
+    QString sort = QStringLiteral("Nome NULLS FIRST");
     if (order == RosterOrder::Age)
-        sort = QStringLiteral("DataNas DESC,Nome");
+        sort = QStringLiteral("DataNas DESC NULLS LAST,Nome NULLS FIRST");
     else if (order == RosterOrder::Role)
-        sort = QStringLiteral("Ruolo DESC,Nome");
+        sort = QStringLiteral("Ruolo DESC NULLS LAST,Nome NULLS FIRST");
     QSqlQuery &q = runKept(QStringLiteral("SELECT IdGio,Nome,DataNas,Ruolo,Squalifiche "
                                           "FROM Giocatori G,Anagrafica A "
                                           "WHERE G.IdAna=A.IdAna AND Stagione=? AND Camp=? "
@@ -71,7 +72,7 @@ QList<RosterRow> roster(int season, int camp, RosterOrder order)
 std::optional<PersonCard> personCard(const QString &name)
 {
     QSqlQuery q = run(QStringLiteral("SELECT LuogoNas,Paese,Documento FROM Anagrafica "
-                                     "WHERE Nome=? ORDER BY rowid LIMIT 1"),
+                                     "WHERE Nome=? ORDER BY IdAna LIMIT 1"),
                       {name});
     if (!q.next())
         return std::nullopt;

@@ -12,8 +12,9 @@ namespace {
 qint64 reuseOrAppend(const QString &table, const QStringList &columns, const QVariantList &values)
 {
     Transaction tx;
-    const QVariant free = scalar(
-        QStringLiteral("SELECT rowid FROM %1 WHERE Valid=0 ORDER BY rowid LIMIT 1").arg(table));
+    const QVariant free =
+        scalar(QStringLiteral("SELECT rowid FROM %1 WHERE Valid=0 ORDER BY rowid LIMIT 1%2")
+                   .arg(table, dialect().freeRowLock()));
     qint64 rowid = 0;
     if (!free.isNull()) {
         rowid = free.toLongLong();
@@ -25,10 +26,10 @@ qint64 reuseOrAppend(const QString &table, const QStringList &columns, const QVa
         run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(u',')), bound);
     } else {
         const QStringList marks(columns.size(), QStringLiteral("?"));
-        QSqlQuery q = run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(table, columns.join(u','), marks.join(u',')),
-                          values);
-        rowid = q.lastInsertId().toLongLong();
+        rowid = scalar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
+                           .arg(table, columns.join(u','), marks.join(u',')),
+                       values)
+                    .toLongLong();
     }
     tx.commit();
     return rowid;

@@ -65,6 +65,23 @@ QString key(const QString &type, const QString &name)
 
 } // namespace
 
+QString newerStoreText(int version)
+{
+    return QStringLiteral("Il database è stato scritto da una versione più recente di Velmora "
+                          "(versione dei dati %1, questa arriva alla %2): aggiornare Velmora.")
+        .arg(version)
+        .arg(schemaVersion);
+}
+
+QList<SchemaObject> schemaObjects()
+{
+    QList<SchemaObject> list;
+    for (const Object &o : objects)
+        list.append({QLatin1String(o.type) == QLatin1String("index"), QString::fromLatin1(o.name),
+                     QString::fromLatin1(o.create)});
+    return list;
+}
+
 QList<TableColumns> tableColumns()
 {
     // Read off the statements that make the tables: "CREATE TABLE T (A TYPE, B TYPE, ...)".
@@ -90,6 +107,12 @@ void ensureSchema(bool readOnly)
     while (q.next())
         present.insert(key(q.value(0).toString(), q.value(1).toString()));
     q.finish();
+    // A later Velmora records its layout in Versione; this one's files have none.
+    if (present.contains(key(QStringLiteral("table"), QStringLiteral("Versione")))) {
+        const int version = scalar(QStringLiteral("SELECT max(Schema) FROM Versione")).toInt();
+        if (version > schemaVersion)
+            throw DbError(newerStoreText(version));
+    }
     // Only what is missing is created, so that a store that is complete but read-only
     // still opens for reading.
     for (const Object &o : objects) {

@@ -10,9 +10,29 @@ namespace data {
 // only speed it up, but still needs its tables. Throws DbError.
 void ensureSchema(bool readOnly = false);
 
-// The version of the store's layout that this program writes and reads (SQLite's
-// user_version); a store marked with a later one comes from a later Velmora.
-constexpr int schemaVersion = 0;
+// The version of the store's layout that this program writes and reads, kept in the table
+// Versione (a file without it has version 1); a store of a later one comes from a later
+// Velmora and is refused rather than damaged.
+constexpr int schemaVersion = 1;
+
+// The mark SQLite keeps in a file's header (user_version): no Velmora has set one yet, so a
+// file carrying another comes from a later one.
+constexpr int fileLayoutMark = 0;
+
+// The refusal of a store of a later layout.
+QString newerStoreText(int version);
+
+// The server's counterpart of ensureSchema: the seven tables, the photos, the layout's
+// version, the sequences and the indexes, made or completed in one transaction. Throws.
+void ensureServerSchema(const QString &appVersion);
+
+// The tables and indexes, as the file creates them.
+struct SchemaObject {
+    bool isIndex;
+    QString name;
+    QString create;
+};
+QList<SchemaObject> schemaObjects();
 
 // Each table with its columns, as the program creates and reads them.
 struct TableColumns {

@@ -7,7 +7,7 @@ namespace data {
 QList<int> seasons()
 {
     QList<int> result;
-    QSqlQuery q = run(QStringLiteral("SELECT Nome FROM Stagioni ORDER BY Nome"));
+    QSqlQuery q = run(QStringLiteral("SELECT Nome FROM Stagioni ORDER BY Nome NULLS FIRST"));
     while (q.next())
         result.append(q.value(0).toInt());
     return result;

@@ -4,6 +4,7 @@
 #include "data/Files.h"
 
 #include <QHash>
+#include <QSqlDatabase>
 #include <QSqlError>
 
 namespace data {
@@ -12,16 +13,28 @@ namespace {
 int savepointCounter = 0;
 int transactionDepth = 0;
 
+QString readOnlyMeaning()
+{
+    return QStringLiteral("Il database è in sola lettura: la modifica non è stata salvata.");
+}
+
 } // namespace
 
-DbError dbError(const QSqlError &error)
+DbError dbError(const QSqlError &error, Engine engine)
 {
     QString t = error.databaseText();
     if (t.isEmpty())
         t = error.driverText();
     if (t.isEmpty())
         t = error.text();
-    return DbError(explained(error.nativeErrorCode(), t), error.nativeErrorCode());
+    const QString code = error.nativeErrorCode();
+    return DbError(engine == Engine::Server ? explainedServer(code, t) : explained(code, t), code,
+                   engine);
+}
+
+DbError dbError(const QSqlError &error)
+{
+    return dbError(error, dialect().engine);
 }
 
 QString explained(const QString &code, const QString &engineText)
@@ -41,8 +54,7 @@ QString explained(const QString &code, const QString &engineText)
                                      "riprovare tra qualche istante.");
             break;
         case 8: // SQLITE_READONLY
-            meaning = QStringLiteral("Il database è in sola lettura: la modifica non è stata "
-                                     "salvata.");
+            meaning = readOnlyMeaning();
             break;
         case 10: // SQLITE_IOERR
             meaning = QStringLiteral("Errore di lettura o scrittura sul disco.");
@@ -67,19 +79,71 @@ QString explained(const QString &code, const QString &engineText)
     return meaning + QStringLiteral("\nDettaglio: ") + engineText;
 }
 
-DbError::DbError(const QString &text, const QString &code)
-    : std::runtime_error(text.toStdString()), m_text(text), m_primary(code.toInt() & 0xff)
+QString explainedServer(const QString &sqlState, const QString &engineText)
+{
+    static const struct {
+        const char *code; // a whole SQLSTATE, or a class of two characters
+        const char *meaning;
+    } meanings[] = {
+        {"08", "La connessione al server del database si è interrotta: la modifica non è stata "
+               "salvata. Riprovare: Velmora si ricollega da sé."},
+        {"28", "Il server del database ha rifiutato l'accesso: nome utente o password errati."},
+        {"3D000", "Il database indicato non esiste sul server."},
+        {"42501", "Il server del database non consente questa operazione all'utente collegato."},
+        {"23505", "Sul server esiste già un dato con lo stesso numero: la modifica non è stata "
+                  "salvata."},
+        {"40001", "L'operazione si è scontrata con quella di un altro utente e non è stata "
+                  "salvata: riprovare."},
+        {"40P01", "L'operazione si è scontrata con quella di un altro utente e non è stata "
+                  "salvata: riprovare."},
+        {"55P03", "I dati sono in uso da un altro utente: riprovare tra qualche istante."},
+        {"25006", nullptr},
+        {"53100", "Il disco del server del database è pieno: avvisare chi gestisce il server."},
+        {"53", "Il server del database non ha risorse sufficienti: riprovare più tardi."},
+        {"57P", "Il server del database si sta arrestando o non è disponibile: riprovare più "
+                "tardi."},
+    };
+    QString meaning;
+    for (const auto &m : meanings) {
+        if (sqlState.startsWith(QLatin1String(m.code))) {
+            meaning = m.meaning ? QString::fromUtf8(m.meaning) : readOnlyMeaning();
+            break;
+        }
+    }
+    if (meaning.isEmpty())
+        return engineText;
+    return meaning + QStringLiteral("\nDettaglio: ") + engineText;
+}
+
+DbError::DbError(const QString &text, const QString &code, Engine engine)
+    : std::runtime_error(text.toStdString()), m_text(text), m_code(code), m_engine(engine),
+      m_primary(engine == Engine::SQLite ? code.toInt() & 0xff : 0)
 {
 }
 
 bool DbError::busy() const
 {
+    if (m_engine == Engine::Server)
+        return m_code == QLatin1String("55P03");
     return m_primary == 5 || m_primary == 6; // SQLITE_BUSY, SQLITE_LOCKED
 }
 
 bool DbError::readOnly() const
 {
+    if (m_engine == Engine::Server)
+        return m_code == QLatin1String("25006");
     return m_primary == 8; // SQLITE_READONLY
+}
+
+bool DbError::retryable() const
+{
+    return m_engine == Engine::Server &&
+           (m_code == QLatin1String("40001") || m_code == QLatin1String("40P01"));
+}
+
+bool DbError::connectionLost() const
+{
+    return m_engine == Engine::Server && m_code.startsWith(QLatin1String("08"));
 }
 
 QSqlQuery prepare(const QString &sql)
@@ -167,27 +231,36 @@ QString text(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// The outermost transaction begins as a writer: a lock another program holds is then waited
-// for at the start, instead of failing at once when a read inside the transaction could not
-// be turned into a write. Inner ones are savepoints.
+// Inner transactions are savepoints, sent as they are: the server refuses to prepare them.
+namespace {
+void plainExec(const QString &sql)
+{
+    QSqlQuery q(connection());
+    if (!q.exec(sql))
+        throw dbError(q.lastError());
+}
+} // namespace
+
 Transaction::Transaction()
 {
     if (transactionDepth == 0) {
-        QSqlQuery q = prepare(QStringLiteral("BEGIN IMMEDIATE"));
-        exec(q);
+        QSqlDatabase db = connection();
+        dialect().begin(db);
     } else {
         m_name = QStringLiteral("sp%1").arg(++savepointCounter);
-        QSqlQuery q = prepare(QStringLiteral("SAVEPOINT ") + m_name);
-        exec(q);
+        plainExec(QStringLiteral("SAVEPOINT ") + m_name);
     }
     ++transactionDepth;
 }
 
 void Transaction::commit()
 {
-    QSqlQuery q =
-        prepare(m_name.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_name);
-    exec(q);
+    if (m_name.isEmpty()) {
+        QSqlDatabase db = connection();
+        dialect().commit(db);
+    } else {
+        plainExec(QStringLiteral("RELEASE ") + m_name);
+    }
     m_done = true;
     --transactionDepth;
 }
@@ -198,11 +271,12 @@ Transaction::~Transaction()
         return;
     --transactionDepth;
     // Best effort: the error that got us here is the one worth reporting.
-    QSqlQuery q(connection());
+    QSqlDatabase db = connection();
     if (m_name.isEmpty()) {
-        q.exec(QStringLiteral("ROLLBACK"));
+        dialect().rollback(db);
         return;
     }
+    QSqlQuery q(db);
     q.exec(QStringLiteral("ROLLBACK TO ") + m_name);
     q.exec(QStringLiteral("RELEASE ") + m_name);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Dialect.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -14,24 +16,36 @@ namespace data {
 // An engine error, carrying the driver's own text. Windows show it in an "Errore" box.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &text, const QString &code = {});
+    explicit DbError(const QString &text, const QString &code = {},
+                     Engine engine = Engine::SQLite);
     QString text() const { return m_text; }
-    // Another program holds the store: trying again later may succeed.
+    // Another program holds the store or the rows: trying again later may succeed.
     bool busy() const;
     // The store takes no writes.
     bool readOnly() const;
+    // The server gave up the unit of work to let another go on (serialization failure,
+    // deadlock): running the whole unit again is expected to succeed.
+    bool retryable() const;
+    // The connection to the server is gone.
+    bool connectionLost() const;
 
 private:
     QString m_text;
+    QString m_code;
+    Engine m_engine;
     int m_primary = 0; // SQLite's primary result code, 0 when unknown
 };
 
 // The engine's text, preceded by what it means in Italian for the kinds of failure a user
 // meets (locked, read-only, full, damaged, disk errors), told apart by SQLite's result code.
 QString explained(const QString &code, const QString &engineText);
+// The same for the server, told apart by the SQLSTATE's class.
+QString explainedServer(const QString &sqlState, const QString &engineText);
 
-// The error of a statement or a connection, explained, carrying its result code.
+// The error of a statement or a connection, explained, carrying its result code. Without an
+// engine, the open store's.
 DbError dbError(const QSqlError &error);
+DbError dbError(const QSqlError &error, Engine engine);
 
 // Prepares a statement on the store's connection; values are always bound, never glued in.
 QSqlQuery prepare(const QString &sql);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Schema.h"
 #include "data/Sql.h"
 
 #include <QDir>
@@ -15,12 +16,15 @@
 // when their dumps are equal.
 inline QString storeDump()
 {
-    static const QStringList tables{"Stagioni", "Campionati", "Anagrafica", "Giocatori",
-                                    "Gare",     "DatiGare",   "Formazione"};
     QString all;
-    for (const QString &table : tables) {
-        QSqlQuery q = data::run(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        all += table + QLatin1Char('\n');
+    for (const data::TableColumns &t : data::tableColumns()) {
+        // The numbered tables' order is their number's; the others' their row order.
+        const QString order = t.columns.first().startsWith(QLatin1String("Id"))
+                                  ? t.columns.first()
+                                  : QStringLiteral("rowid");
+        QSqlQuery q = data::run(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                    .arg(t.columns.join(QLatin1Char(',')), t.table, order));
+        all += t.table + QLatin1Char('\n');
         while (q.next()) {
             for (int c = 0; c < q.record().count(); ++c)
                 all += q.value(c).toString() + QLatin1Char('|');

@@ -1,5 +1,7 @@
 #include "support/Fixture.h"
 
+#include "support/TestStore.h"
+
 #include "app/Module1.h"
 #include "core/Dates.h"
 #include "data/Database.h"
@@ -28,7 +30,7 @@ Fixture::Fixture(bool openStore)
     QSettings().clear(); // nothing remembered from an earlier test
     if (!openStore)
         return;
-    const QString error = data::openStore(data::storePath());
+    const QString error = data::open(teststore::freshStore()).reason;
     m_open = error.isEmpty();
     if (!m_open)
         qWarning("store not opened: %s", qPrintable(error));
@@ -42,6 +44,16 @@ Fixture::~Fixture()
     QDir::setCurrent(m_oldDir);
 }
 
+QString Fixture::reopen()
+{
+    data::StoreAddress a;
+    if (teststore::onServer())
+        a = teststore::serverAddress();
+    else
+        a.path = data::storePath();
+    return data::open(a).reason;
+}
+
 void Fixture::sql(const QString &statement, const QVariantList &values)
 {
     data::run(statement, values);
@@ -49,8 +61,7 @@ void Fixture::sql(const QString &statement, const QVariantList &values)
 
 QVariant Fixture::scalar(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery q = data::run(statement, values);
-    return q.next() ? q.value(0) : QVariant();
+    return data::scalar(statement, values);
 }
 
 int Fixture::count(const QString &table, const QString &where, const QVariantList &values)
@@ -68,32 +79,33 @@ void Fixture::addSeason(int season)
 
 int Fixture::addChampionship(const QString &name)
 {
-    sql(QStringLiteral("INSERT INTO Campionati (Nome) VALUES (?)"), {name});
-    return scalar(QStringLiteral("SELECT max(Id) FROM Campionati")).toInt();
+    return scalar(QStringLiteral("INSERT INTO Campionati (Nome) VALUES (?) RETURNING Id"), {name})
+        .toInt();
 }
 
 int Fixture::addPerson(const QString &name, const QVariant &born, const QVariant &place,
                        const QVariant &country, const QVariant &document)
 {
-    sql(QStringLiteral("INSERT INTO Anagrafica (Nome,DataNas,LuogoNas,Paese,Documento) "
-                       "VALUES (?,?,?,?,?)"),
-        {name, born, place, country, document});
-    return scalar(QStringLiteral("SELECT max(IdAna) FROM Anagrafica")).toInt();
+    return scalar(QStringLiteral("INSERT INTO Anagrafica (Nome,DataNas,LuogoNas,Paese,Documento) "
+                                 "VALUES (?,?,?,?,?) RETURNING IdAna"),
+                  {name, born, place, country, document})
+        .toInt();
 }
 
 int Fixture::enrol(int idAna, int season, int camp, const QVariant &role)
 {
-    sql(QStringLiteral("INSERT INTO Giocatori (IdAna,Stagione,Camp,Ruolo) VALUES (?,?,?,?)"),
-        {idAna, season, camp, role});
-    return scalar(QStringLiteral("SELECT max(IdGio) FROM Giocatori")).toInt();
+    return scalar(QStringLiteral("INSERT INTO Giocatori (IdAna,Stagione,Camp,Ruolo) "
+                                 "VALUES (?,?,?,?) RETURNING IdGio"),
+                  {idAna, season, camp, role})
+        .toInt();
 }
 
 int Fixture::addGame(int season, int camp, const QString &date, int addedTime)
 {
-    sql(QStringLiteral("INSERT INTO Gare (Stagione,Camp,Data,SqA,SqB,GolA,GolB,Recupero) "
-                       "VALUES (?,?,?,'CASA','OSPITI',0,0,?)"),
-        {season, camp, date, addedTime});
-    return scalar(QStringLiteral("SELECT max(IdGara) FROM Gare")).toInt();
+    return scalar(QStringLiteral("INSERT INTO Gare (Stagione,Camp,Data,SqA,SqB,GolA,GolB,Recupero) "
+                                 "VALUES (?,?,?,'CASA','OSPITI',0,0,?) RETURNING IdGara"),
+                  {season, camp, date, addedTime})
+        .toInt();
 }
 
 void Fixture::addGameRow(int idGara, int idGio, const QString &tipo, const QVariant &minute,

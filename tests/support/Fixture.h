@@ -22,6 +22,9 @@ public:
     QString dir() const { return m_dir.path(); }
     bool isOpen() const { return m_open; }
 
+    // Closes the store and opens the same one again, as a restart would.
+    QString reopen();
+
     // Raw statements for setting up rows and reading them back.
     void sql(const QString &statement, const QVariantList &values = {});
     QVariant scalar(const QString &statement, const QVariantList &values = {});

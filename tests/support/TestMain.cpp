@@ -1,5 +1,7 @@
 #include "support/TestMain.h"
 
+#include "support/TestStore.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTest>
@@ -58,5 +60,6 @@ int main(int argc, char *argv[])
         std::unique_ptr<QObject> test = e.factory();
         failures += QTest::qExec(test.get(), int(args.size()), args.data());
     }
+    teststore::dropServerDatabase();
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,111 @@
+#include "data/Dialect.h"
+
+#include "data/Sql.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace data {
+
+namespace {
+
+struct Numbered {
+    const char *table;
+    const char *onFile;   // SQLite: one past every number in use
+    const char *onServer; // the server: the key's sequence
+};
+
+// Games and championships also count the numbers that rows still carry after theirs went,
+// so that a new one never inherits an old one's rows.
+const Numbered numbered[] = {
+    {"Anagrafica", "(SELECT COALESCE(max(IdAna),0)+1 FROM Anagrafica)",
+     "nextval('anagrafica_idana_seq')"},
+    {"Giocatori", "(SELECT COALESCE(max(IdGio),0)+1 FROM Giocatori)",
+     "nextval('giocatori_idgio_seq')"},
+    {"Gare",
+     "(SELECT max(n)+1 FROM (SELECT COALESCE(max(IdGara),0) AS n FROM Gare "
+     "UNION ALL SELECT COALESCE(max(IdGara),0) FROM DatiGare) AS used)",
+     "nextval('gare_idgara_seq')"},
+    {"Campionati",
+     "(SELECT max(n)+1 FROM (SELECT COALESCE(max(Id),0) AS n FROM Campionati "
+     "UNION ALL SELECT COALESCE(max(Camp),0) FROM Gare "
+     "UNION ALL SELECT COALESCE(max(Camp),0) FROM Giocatori "
+     "UNION ALL SELECT COALESCE(max(Camp),0) FROM DatiGare) AS used)",
+     "nextval('campionati_id_seq')"},
+};
+
+Dialect current;
+
+void throwOf(const QSqlDatabase &db)
+{
+    throw dbError(db.lastError(), current.engine);
+}
+
+} // namespace
+
+QString Dialect::newNumber(const QString &table) const
+{
+    for (const Numbered &n : numbered)
+        if (table == QLatin1String(n.table))
+            return QLatin1String(engine == Engine::Server ? n.onServer : n.onFile);
+    Q_ASSERT_X(false, "newNumber", "not a numbered table");
+    return {};
+}
+
+QString Dialect::freeRowLock() const
+{
+    return engine == Engine::Server ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QString();
+}
+
+// SQLite begins as a writer, so that a lock another program holds is waited for at the
+// start instead of failing when a read inside could not turn into a write. The server
+// refuses to prepare transaction statements: its driver sends them.
+void Dialect::begin(QSqlDatabase &db) const
+{
+    if (engine == Engine::Server) {
+        if (!db.transaction())
+            throwOf(db);
+        return;
+    }
+    QSqlQuery q = prepare(QStringLiteral("BEGIN IMMEDIATE"));
+    exec(q);
+}
+
+void Dialect::commit(QSqlDatabase &db) const
+{
+    if (engine == Engine::Server) {
+        if (!db.commit())
+            throwOf(db);
+        return;
+    }
+    QSqlQuery q = prepare(QStringLiteral("COMMIT"));
+    exec(q);
+}
+
+void Dialect::rollback(QSqlDatabase &db) const
+{
+    if (engine == Engine::Server) {
+        db.rollback();
+        return;
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+const Dialect &dialect()
+{
+    return current;
+}
+
+void setEngine(Engine engine)
+{
+    current.engine = engine;
+}
+
+bool isServer()
+{
+    return current.engine == Engine::Server;
+}
+
+} // namespace data

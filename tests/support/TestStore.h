@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/StoreAddress.h"
+
+// The store that tests run on: an SQLite file in the test's folder, or, when
+// VELMORA_TEST_CLUSTER names the throwaway PostgreSQL cluster of the run, a database of this
+// test process on it.
+namespace teststore {
+
+bool onServer();
+
+// This process's database on the throwaway cluster, made on first use. Fails the run, never
+// skips, when the cluster cannot be reached.
+data::StoreAddress serverAddress();
+
+// Empties this process's database: every table, sequence and function of the last test gone.
+void emptyServerDatabase();
+
+// The store a fresh Fixture opens: the file Dati/Velmora.mdb, or the emptied server database.
+data::StoreAddress freshStore();
+
+// Removes this process's database (at the end of the run).
+void dropServerDatabase();
+
+} // namespace teststore
