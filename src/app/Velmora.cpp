@@ -1,6 +1,7 @@
 #include "app/Velmora.h"
 
 #include "app/Start.h"
+#include "app/Version.h"
 
 #include "data/Database.h"
 #include "roster/Form1.h"
@@ -99,6 +100,7 @@ int runVelmora(QApplication &app)
 {
     installItalian(app);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationVersion(app::version());
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
 
     QLockFile lock(QFileInfo(data::storePath()).path() + QStringLiteral("/Velmora.lock"));

@@ -1,5 +1,7 @@
 #include "data/Backup.h"
 
+#include "data/Copy.h"
+
 #include "data/Database.h"
 #include "data/Files.h"
 #include "data/Sql.h"
@@ -98,12 +100,18 @@ QString writeBackup(const QString &folder, const QDateTime &when)
     };
     if (!QDir().mkpath(partial))
         return QStringLiteral("Impossibile creare la cartella %1").arg(nativePath(partial));
-    try {
-        // SQLite's own copy: consistent even while the store is open.
-        run(QStringLiteral("VACUUM INTO ?"),
-            {QFileInfo(QDir(partial).filePath(storeName)).absoluteFilePath()});
-    } catch (const DbError &e) {
-        return fail(e.text());
+    const QString copy = QFileInfo(QDir(partial).filePath(storeName)).absoluteFilePath();
+    if (isServer()) {
+        // A server store's backup is an SQLite file of the same tables, taken at one moment.
+        if (QString e = snapshotToFile(copy); !e.isEmpty())
+            return fail(e);
+    } else {
+        try {
+            // SQLite's own copy: consistent even while the store is open.
+            run(QStringLiteral("VACUUM INTO ?"), {copy});
+        } catch (const DbError &e) {
+            return fail(e.text());
+        }
     }
     if (QString e = copyPhotos(photoFolder(), QDir(partial).filePath(photosName)); !e.isEmpty())
         return fail(e);

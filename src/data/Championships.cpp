@@ -9,7 +9,7 @@ QList<Championship> championships()
     QList<Championship> result;
     QSqlQuery q = run(QStringLiteral("SELECT Id,Nome FROM Campionati ORDER BY Id"));
     while (q.next())
-        result.append({q.value(0).toInt(), text(q.value(1))});
+        result.append({field(q, 0).toInt(), text(field(q, 1))});
     return result;
 }
 

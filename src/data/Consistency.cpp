@@ -30,7 +30,7 @@ QMap<int, int> validRowsByGame()
     QSqlQuery q = run(QStringLiteral("SELECT G.IdGara, (SELECT count(*) FROM DatiGare D "
                                      "WHERE D.IdGara=G.IdGara AND D.Valid=1) FROM Gare G"));
     while (q.next())
-        rows.insert(q.value(0).toInt(), q.value(1).toInt());
+        rows.insert(field(q, 0).toInt(), field(q, 1).toInt());
     return rows;
 }
 

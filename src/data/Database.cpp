@@ -116,7 +116,14 @@ QString engineVersion()
 {
     return scalar(isServer() ? QStringLiteral("SELECT current_setting('server_version')")
                              : QStringLiteral("SELECT sqlite_version()"))
-        .toString();
+        .toString()
+        .section(QLatin1Char(' '), 0, 0);
+}
+
+QString engineName()
+{
+    return (isServer() ? QStringLiteral("PostgreSQL ") : QStringLiteral("SQLite ")) +
+           engineVersion();
 }
 
 StoreAddress openAddress()

@@ -42,7 +42,9 @@ bool isReadOnly();
 void setBusyTimeout(int ms);
 int busyTimeout();
 
-// The engine's version, as "3.40.1" (or the server's, "15.18 (Debian ...)").
+// The engine's name and version, as "SQLite 3.40.1" or "PostgreSQL 15.18".
+QString engineName();
+// The engine's version, as "3.40.1".
 QString engineVersion();
 
 // The one connection of the application.

@@ -32,7 +32,12 @@ const Numbered numbered[] = {
      "UNION ALL SELECT COALESCE(max(Camp),0) FROM Gare "
      "UNION ALL SELECT COALESCE(max(Camp),0) FROM Giocatori "
      "UNION ALL SELECT COALESCE(max(Camp),0) FROM DatiGare) AS used)",
-     "nextval('campionati_id_seq')"},
+     // Rows may still carry the number of a championship deleted, or given by hand.
+     "(SELECT greatest(nextval('campionati_id_seq'),max(n)+1) FROM ("
+     "SELECT COALESCE(max(Id),0) AS n FROM Campionati "
+     "UNION ALL SELECT COALESCE(max(Camp),0) FROM Gare "
+     "UNION ALL SELECT COALESCE(max(Camp),0) FROM Giocatori "
+     "UNION ALL SELECT COALESCE(max(Camp),0) FROM DatiGare) AS used)"},
 };
 
 Dialect current;

@@ -13,7 +13,7 @@ QList<Candidate> enrolmentCandidates(int season, int camp)
                                      "ORDER BY Nome NULLS FIRST"),
                       {season, camp});
     while (q.next())
-        result.append({q.value(0).toInt(), text(q.value(1))});
+        result.append({field(q, 0).toInt(), text(field(q, 1))});
     return result;
 }
 

@@ -28,7 +28,7 @@ QList<GamePlayer> gamePlayers(QSqlQuery q)
 {
     QList<GamePlayer> players;
     while (q.next())
-        players.append({q.value(0).toInt(), text(q.value(1)), text(q.value(2))});
+        players.append({field(q, 0).toInt(), text(field(q, 1)), text(field(q, 2))});
     return players;
 }
 } // namespace
@@ -59,7 +59,7 @@ std::optional<GameHeader> gameHeader(int idGara)
                       {idGara});
     if (!q.next())
         return std::nullopt;
-    return GameHeader{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+    return GameHeader{field(q, 0), field(q, 1), field(q, 2), field(q, 3), field(q, 4), field(q, 5)};
 }
 
 QList<GameEvent> gameEvents(int idGara)
@@ -72,7 +72,7 @@ QList<GameEvent> gameEvents(int idGara)
                       {idGara});
     QList<GameEvent> events;
     while (q.next())
-        events.append({text(q.value(0)), q.value(1), q.value(2).toInt(), text(q.value(3))});
+        events.append({text(field(q, 0)), field(q, 1), field(q, 2).toInt(), text(field(q, 3))});
     return events;
 }
 
@@ -110,11 +110,11 @@ QList<QStringList> gamesTable(int season, int camp)
     };
     QList<Game> list;
     while (games.next()) {
-        const QString stored = text(games.value(1));
+        const QString stored = text(field(games, 1));
         const QDate date = core::parseGameDate(stored);
-        list.append({games.value(0).toInt(),
-                     {date.isValid() ? core::formatDate(date) : stored, text(games.value(2)),
-                      text(games.value(3)), text(games.value(4)), text(games.value(5))}});
+        list.append({field(games, 0).toInt(),
+                     {date.isValid() ? core::formatDate(date) : stored, text(field(games, 2)),
+                      text(field(games, 3)), text(field(games, 4)), text(field(games, 5))}});
     }
     for (Game &game : list) {
         const std::optional<GameHeader> header = gameHeader(game.id);

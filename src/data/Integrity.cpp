@@ -34,7 +34,7 @@ ReadOnlyRows readOnlyRows(const QString &path, const QString &statement, const Q
                 rows.error =
                     explained(q.lastError().nativeErrorCode(), q.lastError().databaseText());
             while (q.next())
-                rows.values << q.value(0).toString();
+                rows.values << field(q, 0).toString();
         }
         db.close();
     }

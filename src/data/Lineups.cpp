@@ -16,7 +16,7 @@ QList<LineupPlayer> players(const QString &sql, const QVariantList &values)
     QList<LineupPlayer> result;
     QSqlQuery q = run(sql, values);
     while (q.next())
-        result.append({q.value(0).toInt(), text(q.value(1)), text(q.value(2))});
+        result.append({field(q, 0).toInt(), text(field(q, 1)), text(field(q, 2))});
     return result;
 }
 

@@ -22,7 +22,7 @@ QStringList personNames()
     const QString sql = QStringLiteral("SELECT Nome FROM Anagrafica ORDER BY Nome NULLS FIRST");
     QSqlQuery q = run(sql);
     while (q.next())
-        names << text(q.value(0));
+        names << text(field(q, 0));
     return names;
 }
 
@@ -31,7 +31,7 @@ QSet<int> personNumbers()
     QSet<int> numbers;
     QSqlQuery q = run(QStringLiteral("SELECT IdAna FROM Anagrafica"));
     while (q.next())
-        numbers.insert(q.value(0).toInt());
+        numbers.insert(field(q, 0).toInt());
     return numbers;
 }
 
@@ -61,8 +61,8 @@ std::optional<Person> findPerson(const QString &name)
                       {name});
     if (!q.next())
         return std::nullopt;
-    return Person{q.value(0).toInt(), text(q.value(1)), q.value(2),
-                  q.value(3),         q.value(4),       q.value(5)};
+    return Person{field(q, 0).toInt(), text(field(q, 1)), field(q, 2),
+                  field(q, 3),         field(q, 4),       field(q, 5)};
 }
 
 int nextPersonNumber()
@@ -104,7 +104,7 @@ std::optional<QVariant> seasonClothing(int idAna, int season)
             {season, idAna});
     if (!q.next())
         return std::nullopt;
-    return q.value(0);
+    return field(q, 0);
 }
 
 bool saveSeasonClothing(int idAna, int season, const QVariant &clothing)
@@ -122,7 +122,7 @@ std::optional<MedicalRecord> medicalRecord(int idAna, int season)
             {season, idAna});
     if (!q.next())
         return std::nullopt;
-    return MedicalRecord{q.value(0), q.value(1)};
+    return MedicalRecord{field(q, 0), field(q, 1)};
 }
 
 bool saveMedicalRecord(int idAna, int season, const MedicalRecord &record)

@@ -1,14 +1,19 @@
 #include "data/Restore.h"
 
+#include "data/Copy.h"
+
 #include "data/Backup.h"
 #include "data/Database.h"
 #include "data/Files.h"
 #include "data/Integrity.h"
 #include "data/Schema.h"
+#include "data/Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
 
 #include <algorithm>
 
@@ -271,6 +276,62 @@ BackupCheck checkBackup(const QString &folder)
     return check;
 }
 
+namespace {
+
+// A server store takes the backup's rows in one transaction: every PC sees either the old
+// club or the restored one. The photos follow, as files beside the store.
+Restored restoreIntoServer(const QString &folder)
+{
+    const QString name = QStringLiteral("velmora-restore");
+    QString error;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        file.setDatabaseName(backupStorePath(folder));
+        file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!file.open())
+            error = explained(file.lastError().nativeErrorCode(), file.lastError().text());
+        if (error.isEmpty()) {
+            try {
+                Transaction tx;
+                // One restore at a time, whichever PC starts it.
+                run(QStringLiteral("SELECT pg_advisory_xact_lock(74657)"));
+                const QList<TableColumns> tables = tableColumns();
+                for (auto t = tables.rbegin(); t != tables.rend(); ++t)
+                    run(QStringLiteral("DELETE FROM ") + t->table);
+                run(QStringLiteral("DELETE FROM Foto"));
+                QSqlDatabase store = connection();
+                error = copyRows(file, store, true);
+                if (error.isEmpty())
+                    error = advanceSequences(store);
+                if (error.isEmpty())
+                    tx.commit();
+            } catch (const DbError &e) {
+                error = e.text();
+            }
+        }
+        file.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty())
+        return {error};
+    const QString incoming = photoFolder() + QStringLiteral(".ripristino");
+    const QString outgoing = photoFolder() + QStringLiteral(".prima");
+    removePath(incoming);
+    removePath(outgoing);
+    if (QString e = copyPhotos(backupPhotoFolder(folder), incoming); !e.isEmpty())
+        return {QStringLiteral("I dati sono stati ripristinati, le foto no: ") + e, false};
+    if (QFileInfo(photoFolder()).isDir() && !QDir().rename(photoFolder(), outgoing))
+        return {QStringLiteral("I dati sono stati ripristinati, le foto no."), false};
+    if (QFileInfo(incoming).isDir() && !QDir().rename(incoming, photoFolder())) {
+        QDir().rename(outgoing, photoFolder());
+        return {QStringLiteral("I dati sono stati ripristinati, le foto no."), false};
+    }
+    removePath(outgoing);
+    return {};
+}
+
+} // namespace
+
 Restored restoreBackup(const QString &folder, const QDateTime &now)
 {
     const BackupCheck check = checkBackup(folder);
@@ -284,6 +345,8 @@ Restored restoreBackup(const QString &folder, const QDateTime &now)
                                          now.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
     if (QString e = writeBackup(before, now); !e.isEmpty())
         return {e};
+    if (isServer())
+        return restoreIntoServer(folder);
 
     // Until the first rename nothing has changed: a failure only removes the copies.
     const auto giveUp = [&](QString reason) {

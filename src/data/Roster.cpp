@@ -26,14 +26,14 @@ QHash<int, PlayerFigures> figuresOf(int season, int camp)
     QSqlQuery &q = runKept(figuresStatement, {season, camp});
     while (q.next()) {
         PlayerFigures f;
-        f.presences = q.value(1).toInt();
-        f.goals = q.value(2).toInt();
-        f.cautions = q.value(3).toInt();
-        f.sendingsOff = q.value(4).toInt();
-        f.substituted = q.value(5).toInt();
-        f.cameOn = q.value(6).toInt();
-        f.minutes = q.value(7).toInt();
-        result.insert(q.value(0).toInt(), f);
+        f.presences = field(q, 1).toInt();
+        f.goals = field(q, 2).toInt();
+        f.cautions = field(q, 3).toInt();
+        f.sendingsOff = field(q, 4).toInt();
+        f.substituted = field(q, 5).toInt();
+        f.cameOn = field(q, 6).toInt();
+        f.minutes = field(q, 7).toInt();
+        result.insert(field(q, 0).toInt(), f);
     }
     q.finish();
     return result;
@@ -59,7 +59,7 @@ QList<RosterRow> roster(int season, int camp, RosterOrder order)
     QList<RosterRow> rows;
     while (q.next())
         rows.append(
-            {q.value(0).toInt(), text(q.value(1)), q.value(2), text(q.value(3)), q.value(4), {}});
+            {field(q, 0).toInt(), text(field(q, 1)), field(q, 2), text(field(q, 3)), field(q, 4), {}});
     q.finish();
     if (rows.isEmpty())
         return rows;
@@ -76,7 +76,7 @@ std::optional<PersonCard> personCard(const QString &name)
                       {name});
     if (!q.next())
         return std::nullopt;
-    return PersonCard{text(q.value(0)), text(q.value(1)), text(q.value(2))};
+    return PersonCard{text(field(q, 0)), text(field(q, 1)), text(field(q, 2))};
 }
 
 std::optional<SeasonData> seasonData(int idGio)
@@ -86,7 +86,7 @@ std::optional<SeasonData> seasonData(int idGio)
                       {idGio});
     if (!q.next())
         return std::nullopt;
-    return SeasonData{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+    return SeasonData{field(q, 0), field(q, 1), field(q, 2), field(q, 3), field(q, 4), field(q, 5)};
 }
 
 bool saveSeasonData(int idGio, const SeasonData &v)

@@ -105,7 +105,7 @@ void ensureSchema(bool readOnly)
     QSet<QString> present;
     QSqlQuery q = run(QStringLiteral("SELECT type,name FROM sqlite_master"));
     while (q.next())
-        present.insert(key(q.value(0).toString(), q.value(1).toString()));
+        present.insert(key(field(q, 0).toString(), field(q, 1).toString()));
     q.finish();
     // A later Velmora records its layout in Versione; this one's files have none.
     if (present.contains(key(QStringLiteral("table"), QStringLiteral("Versione")))) {

@@ -9,7 +9,7 @@ QList<int> seasons()
     QList<int> result;
     QSqlQuery q = run(QStringLiteral("SELECT Nome FROM Stagioni ORDER BY Nome NULLS FIRST"));
     while (q.next())
-        result.append(q.value(0).toInt());
+        result.append(field(q, 0).toInt());
     return result;
 }
 

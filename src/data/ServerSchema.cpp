@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/Copy.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 
@@ -67,13 +68,15 @@ const char *const numberedKeys[][2] = {
     {"anagrafica", "idana"}, {"giocatori", "idgio"}, {"gare", "idgara"}, {"campionati", "id"}};
 const char *const rowKeys[] = {"stagioni", "datigare", "formazione"};
 
+// The tables and sequences of the store's schema.
 QSet<QString> presentTables()
 {
     QSet<QString> present;
-    QSqlQuery q = run(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                     "WHERE table_schema=current_schema()"));
+    QSqlQuery q = run(QStringLiteral("SELECT relname FROM pg_class C JOIN pg_namespace N ON "
+                                     "N.oid=C.relnamespace WHERE N.nspname=current_schema() "
+                                     "AND C.relkind IN ('r','p','S')"));
     while (q.next())
-        present.insert(q.value(0).toString());
+        present.insert(field(q, 0).toString());
     return present;
 }
 
@@ -120,6 +123,21 @@ void completeKeys()
     }
 }
 
+// Every table and every numbering sequence there.
+bool complete(const QSet<QString> &present)
+{
+    for (const auto &t : tables)
+        if (!present.contains(QLatin1String(t[0])))
+            return false;
+    for (const auto &k : numberedKeys)
+        if (!present.contains(QStringLiteral("%1_%2_seq").arg(QLatin1String(k[0]), QLatin1String(k[1]))))
+            return false;
+    for (const char *t : rowKeys)
+        if (!present.contains(QStringLiteral("%1_rowid_seq").arg(QLatin1String(t))))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void ensureServerSchema(const QString &appVersion)
@@ -129,7 +147,7 @@ void ensureServerSchema(const QString &appVersion)
         const int version = scalar(QStringLiteral("SELECT max(Schema) FROM Versione")).toInt();
         if (version > schemaVersion)
             throw DbError(newerStoreText(version));
-        if (version == schemaVersion && present.size() >= int(std::size(tables)))
+        if (version == schemaVersion && complete(present))
             return;
     } else if (!present.isEmpty() && !present.contains(QStringLiteral("anagrafica")) &&
                !present.contains(QStringLiteral("giocatori"))) {
@@ -145,13 +163,16 @@ void ensureServerSchema(const QString &appVersion)
             plain(QString::fromLatin1(t[1]));
     plain(QString::fromLatin1(keepAhead));
     completeKeys();
+    QSqlDatabase db = connection();
+    if (const QString e = advanceSequences(db); !e.isEmpty())
+        throw DbError(e);
     for (const SchemaObject &o : schemaObjects())
         if (o.isIndex)
             plain(QString(o.create).replace(QLatin1String("CREATE INDEX"),
                                             QLatin1String("CREATE INDEX IF NOT EXISTS")));
     run(QStringLiteral("DELETE FROM Versione"));
     run(QStringLiteral("INSERT INTO Versione (Schema,AppMinima) VALUES (?,?)"),
-        {schemaVersion, appVersion});
+        {schemaVersion, appVersion.isEmpty() ? QStringLiteral("0") : appVersion});
     tx.commit();
 }
 

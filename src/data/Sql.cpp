@@ -4,6 +4,7 @@
 #include "data/Files.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -28,6 +29,9 @@ DbError dbError(const QSqlError &error, Engine engine)
     if (t.isEmpty())
         t = error.text();
     const QString code = error.nativeErrorCode();
+    // The server's own text begins with its severity ("ERROR:  ..."): the detail is the rest.
+    if (engine == Engine::Server)
+        t = t.remove(QRegularExpression(QStringLiteral("^[A-Z]+:\\s+"))).section(u'\n', 0, 0).trimmed();
     return DbError(engine == Engine::Server ? explainedServer(code, t) : explained(code, t), code,
                    engine);
 }
@@ -149,7 +153,10 @@ bool DbError::connectionLost() const
 QSqlQuery prepare(const QString &sql)
 {
     QSqlQuery query(connection());
-    query.setForwardOnly(true);
+    // On the server a forward-only query is fetched row by row, and the next statement on
+    // the connection silently drops the rows not yet read: a loop that runs a statement
+    // for each row would end early. Whole results are kept there instead.
+    query.setForwardOnly(!isServer());
     if (!query.prepare(sql))
         throw dbError(query.lastError());
     return query;
@@ -205,7 +212,7 @@ void forgetKeptStatements()
 QVariant scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = run(sql, values);
-    const QVariant value = query.next() ? query.value(0) : QVariant();
+    const QVariant value = query.next() ? field(query, 0) : QVariant();
     query.finish();
     return value;
 }
@@ -219,6 +226,12 @@ bool exists(const QString &sql, std::initializer_list<QVariant> values)
 {
     QSqlQuery query = run(sql, values);
     return query.next();
+}
+
+QVariant field(const QSqlQuery &query, int column)
+{
+    const QVariant v = query.value(column);
+    return v.isNull() ? QVariant() : v;
 }
 
 QVariant textOrNull(const QString &text)

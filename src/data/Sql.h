@@ -71,6 +71,10 @@ void forgetKeptStatements();
 // True when the statement yields at least one row.
 bool exists(const QString &sql, std::initializer_list<QVariant> values = {});
 
+// A column's value, Null as no value at all on both engines (the server's driver gives a
+// typed Null, which would read as 0).
+QVariant field(const QSqlQuery &query, int column);
+
 // Text as typed, or Null when it is empty: the rule for optional text columns.
 QVariant textOrNull(const QString &text);
 

@@ -481,11 +481,15 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 
 void Form1::mnuInfo_Click()
 {
-    ui::msgBox(QStringLiteral("Velmora versione %1\n\nCartella dei dati:\n%2\n\nQt %3, SQLite %4")
+    const data::StoreAddress store = data::openAddress();
+    const QString server = store.isServer()
+                               ? QStringLiteral("\n\nDatabase: server ") + store.shown()
+                               : QString();
+    ui::msgBox(QStringLiteral("Velmora versione %1\n\nCartella dei dati:\n%2%3\n\nQt %4, %5")
                    .arg(app::version(),
                         QDir::toNativeSeparators(
                             QDir::current().absoluteFilePath(QFileInfo(data::storePath()).path())),
-                        QString::fromLatin1(qVersion()), data::engineVersion()),
+                        server, QString::fromLatin1(qVersion()), data::engineName()),
                ui::Information, QStringLiteral("Informazioni su Velmora"));
 }
 

@@ -2,6 +2,7 @@
 #include "data/Sql.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@ private slots:
     // the store opens, and nothing of the cut-short write is there.
     void writeCutShortIsRolledBack()
     {
+        VELMORA_FILE_ONLY();
         fx->addSeason(2010);
         data::closeStore();
         const QString path = QDir::current().absoluteFilePath(data::storePath());

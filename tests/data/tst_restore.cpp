@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 #include "support/Mounts.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,7 @@ private slots:
     }
     void cutShortIsFinishedOrUndoneAtTheNextStart()
     {
+        VELMORA_FILE_ONLY();
         QFETCH(data::RestoreStep, step);
         QFETCH(bool, completed);
         QFETCH(QString, said);
@@ -137,6 +139,7 @@ private slots:
     // the photos of before go back, and the user reads that nothing changed.
     void failureAfterTheSwapPutsTheDataBack()
     {
+        VELMORA_FILE_ONLY();
         clubWithABackup();
         data::setRestoreStepHook([](data::RestoreStep reached) {
             if (reached == data::RestoreStep::StoreIn) {

@@ -5,6 +5,7 @@
 #include "data/Sql.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -66,6 +67,7 @@ private slots:
     }
     void freshStartCreatesTheSevenTables()
     {
+        VELMORA_FILE_ONLY();
         QFETCH(QString, table);
         QFETCH(QStringList, columns);
         fx = std::make_unique<Fixture>(false);
@@ -146,6 +148,7 @@ private slots:
 
     void anExistingStoreIsReadAsItIs()
     {
+        VELMORA_FILE_ONLY();
         fx = std::make_unique<Fixture>();
         fx->addSeason(2011);
         data::closeStore();
@@ -156,6 +159,7 @@ private slots:
     // A store that lacks tables or indexes gets them, and keeps the rows it has.
     void missingTablesAndIndexesAreAdded()
     {
+        VELMORA_FILE_ONLY();
         fx = std::make_unique<Fixture>();
         const QString objects =
             QStringLiteral("SELECT group_concat(type||' '||name, ', ') FROM (SELECT type,name FROM "
@@ -181,6 +185,7 @@ private slots:
     // Another tool may name the tables in another case: SQLite takes them as the same.
     void tablesNamedInAnotherCaseAreKept()
     {
+        VELMORA_FILE_ONLY();
         fx = std::make_unique<Fixture>(false);
         QDir().mkpath(QStringLiteral("Dati"));
         {
@@ -220,6 +225,7 @@ private slots:
     }
     void hotLookupsHaveAnIndex()
     {
+        VELMORA_FILE_ONLY();
         QFETCH(QString, table);
         QFETCH(QString, column);
         fx = std::make_unique<Fixture>();
@@ -273,6 +279,7 @@ private slots:
     }
     void readOnlyStore()
     {
+        VELMORA_FILE_ONLY();
         QFETCH(bool, complete);
         fx = std::make_unique<Fixture>();
         fx->addSeason(2010);
@@ -312,7 +319,7 @@ private slots:
             data::run(QStringLiteral("SELECT Nothing FROM Stagioni"));
             QFAIL("no error");
         } catch (const data::DbError &e) {
-            QVERIFY2(e.text().contains(QStringLiteral("Nothing")), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("Nothing"), Qt::CaseInsensitive), qPrintable(e.text()));
         }
     }
 
@@ -351,10 +358,8 @@ private slots:
         }
         // What was committed is in the file, for the next opening too.
         data::closeStore();
-        QCOMPARE(data::openStore(data::storePath()), QString());
-        QCOMPARE(fx->scalar(QStringLiteral("SELECT group_concat(Nome, ',') FROM "
-                                           "(SELECT Nome FROM Stagioni ORDER BY Nome)"))
-                     .toString(),
+        QCOMPARE(fx->reopen(), QString());
+        QCOMPARE(fx->joined(QStringLiteral("SELECT Nome FROM Stagioni ORDER BY Nome")),
                  kept);
     }
 
@@ -380,7 +385,7 @@ private slots:
 
         QCOMPARE(data::writeFormationRow(5, QStringLiteral("TIT")), 1);
         data::freeFormationRow(1);
-        QCOMPARE(fx->scalar(QStringLiteral("SELECT Valid||IdGio||Tipo FROM Formazione")).toString(),
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT Valid||''||IdGio||Tipo FROM Formazione")).toString(),
                  QStringLiteral("05TIT"));
         QCOMPARE(data::writeFormationRow(6, QStringLiteral("RIS")), 1);
         QCOMPARE(fx->scalar(QStringLiteral("SELECT IdGio||Tipo FROM Formazione")).toString(),

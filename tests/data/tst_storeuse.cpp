@@ -4,6 +4,7 @@
 #include "data/Sql.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@ private slots:
     // also where it reads before it writes (taking a free row does).
     void aWriteWaitsForAnotherWriter()
     {
+        VELMORA_FILE_ONLY(); // another program holding the file's lock
         fx->addFormation(1, QStringLiteral("TIT"), 0); // a free row, found by a read
         std::atomic<bool> holding{false};
         std::thread other([&, path = QDir::current().absoluteFilePath(data::storePath())] {
@@ -69,17 +71,20 @@ private slots:
     // The failures a user meets are told in Italian; the engine's own words stay as detail.
     void failuresAreExplainedInItalian()
     {
-        fx->sql(QStringLiteral("PRAGMA query_only=ON"));
+        fx->setQueryOnly(true);
         QString error;
         try {
             data::writeFormationRow(7, QStringLiteral("RIS"));
         } catch (const data::DbError &e) {
             error = e.text();
         }
-        fx->sql(QStringLiteral("PRAGMA query_only=OFF"));
-        QCOMPARE(error,
-                 QStringLiteral("Il database è in sola lettura: la modifica non è stata "
-                                "salvata.\nDettaglio: attempt to write a readonly database"));
+        fx->setQueryOnly(false);
+        const QString detail = teststore::onServer()
+                                   ? QStringLiteral("cannot execute SELECT FOR UPDATE in a read-only transaction")
+                                   : QStringLiteral("attempt to write a readonly database");
+        QCOMPARE(error, QStringLiteral("Il database è in sola lettura: la modifica non è stata "
+                                       "salvata.\nDettaglio: ") +
+                            detail);
 
         // Extended result codes keep their primary code in the low byte; a trigger's own
         // message is the club's, and stays as it is.
@@ -96,6 +101,7 @@ private slots:
     // The quick check finds damage in a part that the first screens do not read.
     void quickCheckFindsDamage()
     {
+        VELMORA_FILE_ONLY();
         {
             data::Transaction rows;
             for (int i = 1; i <= 200; ++i)
@@ -134,7 +140,7 @@ private slots:
             data::run(QStringLiteral("INSERT INTO Stagioni (Nome) VALUES (2003)"));
             outer.commit();
         }
-        QCOMPARE(fx->scalar(QStringLiteral("SELECT group_concat(Nome) FROM Stagioni")).toString(),
+        QCOMPARE(fx->joined(QStringLiteral("SELECT Nome FROM Stagioni ORDER BY rowid")),
                  QStringLiteral("2001,2003"));
         {
             data::Transaction outer;

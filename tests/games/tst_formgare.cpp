@@ -149,8 +149,8 @@ private slots:
     {
         const int game = club->game();
         club->fx.addGameRow(game, club->players.at(0), QStringLiteral("TIT"));
-        club->fx.sql(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Gare "
-                                    "BEGIN SELECT RAISE(ABORT, 'partita bloccata'); END"));
+        club->fx.refuse(QStringLiteral("keep"), QStringLiteral("BEFORE DELETE ON Gare"),
+                        QStringLiteral("partita bloccata"));
         FormGare list;
         MsgRecorder rec;
         rec.answers << ui::Answer::Yes;

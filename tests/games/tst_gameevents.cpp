@@ -402,12 +402,10 @@ private slots:
     {
         const int game = existingGame();
         club->fx.addGameRow(game, rossi, QStringLiteral("RETE"), 10);
-        club->fx.sql(
-            QStringLiteral("CREATE TRIGGER noOff BEFORE INSERT ON DatiGare "
-                           "WHEN NEW.Tipo='SA' BEGIN SELECT RAISE(ABORT,'disco pieno'); END"));
-        club->fx.sql(
-            QStringLiteral("CREATE TRIGGER noFree BEFORE UPDATE OF Valid ON DatiGare "
-                           "WHEN NEW.Valid=0 BEGIN SELECT RAISE(ABORT,'disco pieno'); END"));
+        club->fx.refuse(QStringLiteral("noOff"), QStringLiteral("BEFORE INSERT ON DatiGare"),
+                        QStringLiteral("disco pieno"), QStringLiteral("NEW.Tipo='SA'"));
+        club->fx.refuse(QStringLiteral("noFree"), QStringLiteral("BEFORE UPDATE OF Valid ON DatiGare"),
+                        QStringLiteral("disco pieno"), QStringLiteral("NEW.Valid=0"));
         const QStringList rowsBefore = club->rows(game);
         FrmGare editor;
         MsgRecorder rec;

@@ -5,6 +5,7 @@
 #include "roster/Form1.h"
 #include "support/Drive.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 #include "support/Widgets.h"
 #include "ui/Grid.h"
 
@@ -38,11 +39,21 @@ class GameSaveTest : public QObject {
     Q_OBJECT
     std::unique_ptr<GameClub> club;
 
+    // The type a value is stored as, as SQLite names it.
+    static QString typeOf(const char *column)
+    {
+        return teststore::onServer()
+                   ? QStringLiteral("CASE WHEN %1 IS NULL THEN 'null' ELSE pg_typeof(%1)::text END")
+                         .arg(QLatin1String(column))
+                   : QStringLiteral("typeof(%1)").arg(QLatin1String(column));
+    }
+
     QString gameRow(int idGara)
     {
         QSqlQuery q = data::run(
-            QStringLiteral("SELECT Stagione,Camp,Data,SqA,SqB,GolA,GolB,Recupero,typeof(GolA),"
-                           "typeof(GolB),typeof(Recupero) FROM Gare WHERE IdGara=?"),
+            QStringLiteral("SELECT Stagione,Camp,Data,SqA,SqB,GolA,GolB,Recupero,%1,%2,%3 "
+                           "FROM Gare WHERE IdGara=?")
+                .arg(typeOf("GolA"), typeOf("GolB"), typeOf("Recupero")),
             {idGara});
         if (!q.next())
             return QStringLiteral("none");
@@ -351,6 +362,9 @@ private slots:
             QStringLiteral("INSERT INTO Gare VALUES (5,2010,?,'2010-09-01','A','B',0,0,0)"),
             {club->camp});
         club->fx.addGameRow(7, club->players.at(0), QStringLiteral("RETE"), 10);
+        // A server meets a table made by another tool when it connects.
+        if (teststore::onServer())
+            QCOMPARE(club->fx.reopen(), QString());
         FrmGare editor;
         editor.Carica(0);
         QVERIFY(drive::activate(editor));
@@ -367,8 +381,8 @@ private slots:
         const int game = club->game();
         club->fx.addGameRow(game, club->players.at(0), QStringLiteral("TIT"));
         const QString before = gameRow(game);
-        club->fx.sql(QStringLiteral("CREATE TRIGGER untouched BEFORE UPDATE ON Gare "
-                                    "BEGIN SELECT RAISE(ABORT,'riscritta'); END"));
+        club->fx.refuse(QStringLiteral("untouched"), QStringLiteral("BEFORE UPDATE ON Gare"),
+                        QStringLiteral("riscritta"));
         FrmGare editor;
         editor.Carica(game);
         QVERIFY(drive::activate(editor));
@@ -466,10 +480,10 @@ private slots:
     {
         for (int i = 0; i < 11; ++i)
             club->fx.addFormation(club->players.at(i), QStringLiteral("TIT"));
-        club->fx.sql(
-            QStringLiteral("CREATE TRIGGER tenth BEFORE INSERT ON DatiGare "
-                           "WHEN (SELECT count(*) FROM DatiGare WHERE IdGara=NEW.IdGara) >= 9 "
-                           "BEGIN SELECT RAISE(ABORT,'database or disk is full'); END"));
+        club->fx.refuse(
+            QStringLiteral("tenth"), QStringLiteral("BEFORE INSERT ON DatiGare"),
+            QStringLiteral("database or disk is full"),
+            QStringLiteral("(SELECT count(*) FROM DatiGare WHERE IdGara=NEW.IdGara) >= 9"));
         FrmGare editor;
         editor.Carica(0);
         QVERIFY(drive::activate(editor));
@@ -485,7 +499,7 @@ private slots:
         QCOMPARE(entries(*editor.ListMar), QStringList{name(4) + " (12°)"});
         QCOMPARE(editor.ComboSost2->count(), 11);
 
-        club->fx.sql(QStringLiteral("DROP TRIGGER tenth"));
+        club->fx.sql(QStringLiteral("DROP TRIGGER tenth%1").arg(teststore::onServer() ? " ON DatiGare" : ""));
         editor.BtnSalva->click();
         QCOMPARE(rec.last().text, QStringLiteral("Nuova GARA inserita con successo"));
         QVERIFY(!editor.isVisible());

@@ -67,7 +67,7 @@ struct Club {
         while (q.next()) {
             QStringList values;
             for (int c = 0; c < q.record().count(); ++c)
-                values << q.value(c).toString();
+                values << data::text(q.value(c));
             result << values.join(u':');
         }
         return result;

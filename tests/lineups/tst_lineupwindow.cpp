@@ -435,7 +435,7 @@ private slots:
         QCOMPARE(msgs->calls.size(), 1);
         QCOMPARE(msgs->last().title, QStringLiteral("Errore"));
         QCOMPARE(msgs->last().icon, ui::Icon::Critical);
-        QVERIFY(msgs->last().text.contains(table(kind)));
+        QVERIFY(msgs->last().text.contains(table(kind), Qt::CaseInsensitive));
         QCOMPARE(entries(*w->ListTit), QStringList{"A - ROSSI MARIO"});
         QCOMPARE(w->lblTit->text(), QStringLiteral("TITOLARI (1)"));
         QCOMPARE(entries(*w->List1), Club::roster());

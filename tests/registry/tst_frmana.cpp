@@ -9,6 +9,7 @@
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 #include "ui/Grid.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ private slots:
     }
     void newPersonGetsThePredictedNumber()
     {
+        VELMORA_FILE_ONLY();
         QFETCH(int, greatest);
         QFETCH(bool, noReuse);
         QFETCH(QString, shown);
@@ -503,8 +505,8 @@ private slots:
     {
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
         const int idGio = fx->enrol(id, 2008, serieA);
-        fx->sql(QStringLiteral("CREATE TRIGGER Rifiuta BEFORE UPDATE OF Vestiario ON Giocatori "
-                               "BEGIN SELECT RAISE(ABORT, 'vestiario bloccato'); END"));
+        fx->refuse(QStringLiteral("Rifiuta"), QStringLiteral("BEFORE UPDATE OF Vestiario ON Giocatori"),
+                   QStringLiteral("vestiario bloccato"));
         MsgRecorder msg;
         FrmAna w;
         QVERIFY(open(w, QStringLiteral("ROSSI MARIO")));
@@ -523,7 +525,7 @@ private slots:
         QVERIFY(clothing(idGio).isNull());
 
         // Once the store accepts it, the same press writes both.
-        fx->sql(QStringLiteral("DROP TRIGGER Rifiuta"));
+        fx->sql(QStringLiteral("DROP TRIGGER Rifiuta%1").arg(teststore::onServer() ? " ON Giocatori" : ""));
         w.BtnSalva->click();
         QCOMPARE(msg.last().text, QStringLiteral("GIOCATORE modificato con successo"));
         QCOMPARE(column(id, QStringLiteral("Nome")).toString(), QStringLiteral("ROSSI MARIA"));

@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 #include "support/OtherProgram.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QDir>
 #include <QLabel>
@@ -224,6 +225,7 @@ private slots:
     // stays for a second try, which succeeds once the other program has let go.
     void blockedSaveKeepsTheWindow()
     {
+        VELMORA_FILE_ONLY(); // another program holding the file's lock
         fx->addPerson(QStringLiteral("ROSSI MARIO"));
         MsgRecorder msg;
         FrmAna w;

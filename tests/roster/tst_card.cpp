@@ -2,6 +2,7 @@
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 #include "ui/Grid.h"
 
 #include <QApplication>
@@ -311,6 +312,9 @@ private slots:
         QFETCH(QString, weight);
         QFETCH(QString, message);
         QFETCH(QString, box);
+        // A server's integer column cannot hold 1.5: no other program can leave it there.
+        if (before.startsWith(QLatin1String("Squalifiche")))
+            VELMORA_FILE_ONLY();
         if (!before.isEmpty())
             fx->sql(QStringLiteral("UPDATE Giocatori SET %1 WHERE IdGio=?").arg(before), {rossi});
         Form1 form;

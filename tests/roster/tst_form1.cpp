@@ -3,6 +3,7 @@
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 #include "support/Widgets.h"
 #include "ui/Grid.h"
 
@@ -354,13 +355,13 @@ private slots:
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
         drive::type(*form.TxtPeso, QStringLiteral("80"));
         QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
-        fx->sql(QStringLiteral("PRAGMA query_only=ON"));
+        fx->setQueryOnly(true);
 
         MsgRecorder rec;
         form.BtnSalva->click();
         QCOMPARE(rec.calls.size(), 1);
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
-        QVERIFY2(rec.last().text.contains(QStringLiteral("readonly")), qPrintable(rec.last().text));
+        QVERIFY2(rec.last().text.contains(QStringLiteral("sola lettura")), qPrintable(rec.last().text));
         QVERIFY(form.cardModified());
         QCOMPARE(form.TxtPeso->text(), QStringLiteral("80"));
 
@@ -371,7 +372,7 @@ private slots:
         QCOMPARE(form.Fgrid->Rows(), 2);
         QCOMPARE(form.TxtId->text(), QString::number(gio));
 
-        fx->sql(QStringLiteral("PRAGMA query_only=OFF"));
+        fx->setQueryOnly(false);
         QVERIFY(form.BtnSalva->isEnabled());
         form.BtnSalva->click();
         QCOMPARE(fx->scalar(QStringLiteral("SELECT Peso FROM Giocatori")).toInt(), 80);

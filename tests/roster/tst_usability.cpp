@@ -166,7 +166,7 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())),
                  qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("SQLite 3\\.\\d+"))),
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("SQLite 3\\.\\d+|PostgreSQL \\d+"))),
                  qPrintable(text));
     }
 

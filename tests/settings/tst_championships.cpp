@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(msgs->calls.size(), 1);
         QCOMPARE(msgs->last().title, QStringLiteral("Errore"));
         QCOMPARE(msgs->last().icon, ui::Icon::Critical);
-        QVERIFY(msgs->last().text.contains(QStringLiteral("Campionati")));
+        QVERIFY(msgs->last().text.contains(QStringLiteral("Campionati"), Qt::CaseInsensitive));
         QCOMPARE(listed(w), QStringList{"1:A"});
     }
 };

@@ -18,10 +18,7 @@ namespace {
 // The stored season numbers, oldest first, as "2010,2011".
 QString storedSeasons(Fixture &fx)
 {
-    return fx
-        .scalar(QStringLiteral(
-            "SELECT group_concat(Nome, ',') FROM (SELECT Nome FROM Stagioni ORDER BY Nome)"))
-        .toString();
+    return fx.joined(QStringLiteral("SELECT Nome FROM Stagioni ORDER BY Nome"));
 }
 
 } // namespace
@@ -264,7 +261,7 @@ private slots:
         QCOMPARE(msgs->calls.size(), 1);
         QCOMPARE(msgs->last().title, QStringLiteral("Errore"));
         QCOMPARE(msgs->last().icon, ui::Icon::Critical);
-        QVERIFY(msgs->last().text.contains(QStringLiteral("Giocatori")));
+        QVERIFY(msgs->last().text.contains(QStringLiteral("Giocatori"), Qt::CaseInsensitive));
         QCOMPARE(fx->count(QStringLiteral("Stagioni")), 1);
         QCOMPARE(entries(*w.List1), QStringList{"2010-11"});
     }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
@@ -28,6 +29,9 @@ Fixture::Fixture(bool openStore)
     ui::setModalHandler({});
     ui::setFileHandler({});
     QSettings().clear(); // nothing remembered from an earlier test
+    // The working folder has its data folder on both engines: photos, backups, prints.
+    if (openStore && teststore::onServer())
+        QDir().mkpath(QStringLiteral("Dati"));
     if (!openStore)
         return;
     const QString error = data::open(teststore::freshStore()).reason;
@@ -56,12 +60,54 @@ QString Fixture::reopen()
 
 void Fixture::sql(const QString &statement, const QVariantList &values)
 {
-    data::run(statement, values);
+    if (!values.isEmpty()) {
+        data::run(statement, values);
+        return;
+    }
+    // Sent as it is: the server prepares no DDL.
+    QSqlQuery q(data::connection());
+    if (!q.exec(statement))
+        throw data::dbError(q.lastError());
 }
 
 QVariant Fixture::scalar(const QString &statement, const QVariantList &values)
 {
     return data::scalar(statement, values);
+}
+
+void Fixture::refuse(const QString &name, const QString &event, const QString &message,
+                     const QString &condition)
+{
+    if (!teststore::onServer()) {
+        sql(QStringLiteral("CREATE TRIGGER %1 %2 %3 BEGIN SELECT RAISE(ABORT,'%4'); END")
+                .arg(name, event,
+                     condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition,
+                     message));
+        return;
+    }
+    // The condition goes inside: the server's WHEN takes no subquery.
+    sql(QStringLiteral("CREATE FUNCTION %1_f() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$BEGIN IF %2 THEN RAISE EXCEPTION '%3'; END IF; "
+                       "RETURN COALESCE(NEW, OLD); END$$")
+            .arg(name, condition.isEmpty() ? QStringLiteral("true") : condition, message));
+    sql(QStringLiteral("CREATE TRIGGER %1 %2 FOR EACH ROW EXECUTE FUNCTION %1_f()")
+            .arg(name, event));
+}
+
+void Fixture::setQueryOnly(bool on)
+{
+    const QString value = on ? QStringLiteral("on") : QStringLiteral("off");
+    sql(teststore::onServer() ? QStringLiteral("SET default_transaction_read_only = ") + value
+                              : QStringLiteral("PRAGMA query_only=") + value);
+}
+
+QString Fixture::joined(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery q = data::run(statement, values);
+    QStringList all;
+    while (q.next())
+        all << data::text(q.value(0));
+    return all.join(QLatin1Char(','));
 }
 
 int Fixture::count(const QString &table, const QString &where, const QVariantList &values)

@@ -22,12 +22,23 @@ public:
     QString dir() const { return m_dir.path(); }
     bool isOpen() const { return m_open; }
 
+    // A write that the store refuses with message, as a full disk or another program's rule
+    // would: a trigger named name, fired at event ("BEFORE UPDATE OF X ON T"), when the
+    // condition (on NEW's columns, empty for always) holds.
+    void refuse(const QString &name, const QString &event, const QString &message,
+                const QString &condition = QString());
+
+    // The connection stops (or starts again) taking writes, as a store that became read-only.
+    void setQueryOnly(bool on);
+
     // Closes the store and opens the same one again, as a restart would.
     QString reopen();
 
     // Raw statements for setting up rows and reading them back.
     void sql(const QString &statement, const QVariantList &values = {});
     QVariant scalar(const QString &statement, const QVariantList &values = {});
+    // The first column of every row, joined by commas (Null as empty).
+    QString joined(const QString &statement, const QVariantList &values = {});
     int count(const QString &table, const QString &where = QString(),
               const QVariantList &values = {});
 

@@ -23,3 +23,11 @@ data::StoreAddress freshStore();
 void dropServerDatabase();
 
 } // namespace teststore
+
+// A test about the SQLite file itself (its journal, its header, its pages, a file made by
+// hand) means nothing on a server: it says so and runs on the file store only.
+#define VELMORA_FILE_ONLY()                                                                        \
+    do {                                                                                           \
+        if (teststore::onServer())                                                                 \
+            QSKIP("about the SQLite file: runs on the file store only");                          \
+    } while (false)

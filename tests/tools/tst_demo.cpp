@@ -4,6 +4,7 @@
 #include "demo/DemoClub.h"
 #include "roster/Form1.h"
 #include "support/Drive.h"
+#include "support/Dump.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "ui/Grid.h"
@@ -30,16 +31,7 @@ demo::Options small()
 // Every row of every table, in a stable order.
 QByteArray dump()
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const char *table :
-         {"Stagioni", "Campionati", "Anagrafica", "Giocatori", "Gare", "DatiGare", "Formazione"}) {
-        QSqlQuery q =
-            data::run(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
-        while (q.next())
-            for (int c = 0; c < q.record().count(); ++c)
-                hash.addData((q.value(c).toString() + QLatin1Char('|')).toUtf8());
-    }
-    return hash.result();
+    return QCryptographicHash::hash(storeDump().toUtf8(), QCryptographicHash::Sha256);
 }
 } // namespace
 
