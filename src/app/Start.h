@@ -2,13 +2,18 @@
 
 #include <functional>
 
+#include "data/StoreAddress.h"
+
 class Form1;
 class QWidget;
 
 namespace app {
 
-// Opens the store below the working folder, telling the user what stands in the way.
+// Opens the store (the file below the working folder, or the server store that address
+// names), telling the user what stands in the way. A server that cannot be reached is
+// offered again (Riprova) or the run ends (Esci): never another store in its place.
 // Returns false when the application must end.
+bool openTheStore(const data::StoreAddress &address);
 bool openTheStore();
 
 // Once the main window is shown: says in its title when the store is read-only; once it

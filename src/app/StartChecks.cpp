@@ -69,7 +69,37 @@ void reportDamage(const QString &found)
 
 bool openTheStore()
 {
-    const QString path = data::storePath();
+    data::StoreAddress a;
+    a.path = data::storePath();
+    return openTheStore(a);
+}
+
+namespace {
+bool openTheServerStore(const data::StoreAddress &address)
+{
+    for (;;) {
+        const data::Opening opened = data::open(address);
+        if (opened.reason.isEmpty())
+            return true;
+        if (opened.unreachable || opened.busy) {
+            if (ui::msgBox(opened.reason, ui::RetryExit | ui::Exclamation,
+                           ui::texts::noticeTitle) == ui::Answer::Retry)
+                continue;
+            return false;
+        }
+        ui::msgBox(QStringLiteral("Impossibile aprire il database sul server %1:\n%2")
+                       .arg(address.shown(), opened.reason),
+                   ui::OkOnly | ui::Critical, ui::texts::errorTitle);
+        return false;
+    }
+}
+} // namespace
+
+bool openTheStore(const data::StoreAddress &address)
+{
+    if (address.isServer())
+        return openTheServerStore(address);
+    const QString path = address.path;
     // A restore cut short is finished or undone before anything reads the store; a folder
     // that cannot be written holds none under way.
     recovered.clear();
@@ -100,7 +130,18 @@ void startChecks(Form1 &window)
         window.setWindowTitle(window.windowTitle() + QStringLiteral(" - sola lettura"));
     if (!recovered.isEmpty())
         window.statusBar()->showMessage(recovered);
-    auto *check = new StoreCheck(QDir::current().absoluteFilePath(data::storePath()), &window);
+    // A server checks its own pages; the file's quick check has no counterpart there.
+    if (data::isServer()) {
+        window.setWindowTitle(window.windowTitle() + QStringLiteral(" - server ") +
+                              data::openAddress().shown());
+        afterFirstPaint(window, [] {
+            if (!data::isReadOnly())
+                tidyPhotos();
+        });
+        return;
+    }
+    auto *check =
+        new StoreCheck(QDir::current().absoluteFilePath(data::openAddress().path), &window);
     QObject::connect(check, &QThread::finished, &window, [check] {
         const QString found = check->found;
         check->deleteLater();

@@ -1,6 +1,7 @@
 #include "app/Velmora.h"
 
 #include "app/Start.h"
+#include "app/StoreChoice.h"
 #include "app/Version.h"
 
 #include "data/Database.h"
@@ -103,11 +104,21 @@ int runVelmora(QApplication &app)
     QApplication::setApplicationVersion(app::version());
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
 
-    QLockFile lock(QFileInfo(data::storePath()).path() + QStringLiteral("/Velmora.lock"));
-    if (lockDataFolder(lock) == Lock::Refused)
+    QString wrongAddress;
+    const data::StoreAddress store = app::chosenStore(QApplication::arguments(), &wrongAddress);
+    if (!wrongAddress.isEmpty()) {
+        ui::msgBox(QStringLiteral("Indirizzo del database non valido: %1").arg(wrongAddress),
+                   ui::OkOnly | ui::Critical, ui::texts::errorTitle);
         return 1;
+    }
+    // One copy per data folder guards a file; a server is shared by many PCs by design.
+    QLockFile lock(QFileInfo(data::storePath()).path() + QStringLiteral("/Velmora.lock"));
+    if (!store.isServer() && lockDataFolder(lock) == Lock::Refused)
+        return 1;
+    if (store.isServer())
+        QDir().mkpath(QFileInfo(data::storePath()).path()); // photos and backups stay here
 
-    if (!app::openTheStore())
+    if (!app::openTheStore(store))
         return 1;
 
     int status = 0;

@@ -42,7 +42,8 @@ QString copyRows(QSqlDatabase &from, QSqlDatabase &to, bool toServer)
         const QStringList marks(columns.size(), QStringLiteral("?"));
         QSqlQuery write(to);
         // The server's row numbers are its own unless given: here they are.
-        const QString overriding = toServer ? QStringLiteral(" OVERRIDING SYSTEM VALUE") : QString();
+        const QString overriding =
+            toServer ? QStringLiteral(" OVERRIDING SYSTEM VALUE") : QString();
         if (!write.prepare(QStringLiteral("INSERT INTO %1 (%2)%3 VALUES (%4)")
                                .arg(t.table, columns.join(u','), overriding, marks.join(u','))))
             return failure(write.lastError(), t.table);
@@ -63,10 +64,12 @@ QString advanceSequences(QSqlDatabase &server)
     // Each sequence past every number in use, also numbers that rows of other tables still
     // carry: a new game or championship never inherits an old one's rows.
     static const char *const used[][2] = {
-        {"anagrafica_idana_seq", "(SELECT max(IdAna) FROM Anagrafica),"
-                                 "(SELECT max(IdAna) FROM Giocatori),(SELECT max(IdAna) FROM Foto)"},
-        {"giocatori_idgio_seq", "(SELECT max(IdGio) FROM Giocatori),"
-                                "(SELECT max(IdGio) FROM DatiGare),(SELECT max(IdGio) FROM Formazione)"},
+        {"anagrafica_idana_seq",
+         "(SELECT max(IdAna) FROM Anagrafica),"
+         "(SELECT max(IdAna) FROM Giocatori),(SELECT max(IdAna) FROM Foto)"},
+        {"giocatori_idgio_seq",
+         "(SELECT max(IdGio) FROM Giocatori),"
+         "(SELECT max(IdGio) FROM DatiGare),(SELECT max(IdGio) FROM Formazione)"},
         {"gare_idgara_seq", "(SELECT max(IdGara) FROM Gare),(SELECT max(IdGara) FROM DatiGare)"},
         {"campionati_id_seq", "(SELECT max(Id) FROM Campionati),(SELECT max(Camp) FROM Gare),"
                               "(SELECT max(Camp) FROM Giocatori),(SELECT max(Camp) FROM DatiGare)"},
@@ -76,11 +79,12 @@ QString advanceSequences(QSqlDatabase &server)
     };
     for (const auto &u : used) {
         // Only ever raised: a number once handed out is never handed out again.
-        const QString sql = QStringLiteral(
-            "SELECT setval('%1',n) FROM (SELECT GREATEST(%2) AS n) AS used "
-            "WHERE n >= (SELECT CASE WHEN is_called THEN last_value+1 ELSE last_value END "
-            "FROM %1)")
-                                .arg(QLatin1String(u[0]), QLatin1String(u[1]));
+        const QString sql =
+            QStringLiteral(
+                "SELECT setval('%1',n) FROM (SELECT GREATEST(%2) AS n) AS used "
+                "WHERE n >= (SELECT CASE WHEN is_called THEN last_value+1 ELSE last_value END "
+                "FROM %1)")
+                .arg(QLatin1String(u[0]), QLatin1String(u[1]));
         QSqlQuery q(server);
         if (!q.exec(sql))
             return failure(q.lastError(), QStringLiteral("numerazione"));

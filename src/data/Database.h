@@ -12,11 +12,11 @@ QString storePath();   // Dati/Velmora.mdb
 QString photoFolder(); // Dati/Foto
 
 struct Opening {
-    QString reason;            // the engine's reason on failure, empty on success
-    bool busy = false;         // another program holds the store: trying again may succeed
-    bool readOnly = false;     // opened, but only for reading
-    bool refusedWrite = false; // failed because the store would take no write
-    bool unreachable = false;  // the server could not be reached: trying again may succeed
+    QString reason;             // the engine's reason on failure, empty on success
+    bool busy = false;          // another program holds the store: trying again may succeed
+    bool readOnly = false;      // opened, but only for reading
+    bool refusedWrite = false;  // failed because the store would take no write
+    bool unreachable = false;   // the server could not be reached: trying again may succeed
     bool needsPassword = false; // the server asks for a password that none was given for
 };
 

@@ -45,11 +45,11 @@ QList<GamePlayer> gameLineupPlayers(int idGara, int season, int camp)
 
 QList<GamePlayer> formationPlayers(int season, int camp)
 {
-    return gamePlayers(
-        run(QStringLiteral("SELECT F.IdGio,Nome,F.Tipo FROM Giocatori G,Anagrafica A,Formazione F "
-                           "WHERE F.Valid=1 AND G.Stagione=? AND G.Camp=? "
-                           "AND F.IdGio=G.IdGio AND G.IdAna=A.IdAna ORDER BY Nome NULLS FIRST,F.rowid"),
-            {season, camp}));
+    return gamePlayers(run(
+        QStringLiteral("SELECT F.IdGio,Nome,F.Tipo FROM Giocatori G,Anagrafica A,Formazione F "
+                       "WHERE F.Valid=1 AND G.Stagione=? AND G.Camp=? "
+                       "AND F.IdGio=G.IdGio AND G.IdAna=A.IdAna ORDER BY Nome NULLS FIRST,F.rowid"),
+        {season, camp}));
 }
 
 std::optional<GameHeader> gameHeader(int idGara)

@@ -58,8 +58,12 @@ QList<RosterRow> roster(int season, int camp, RosterOrder order)
                            {season, camp});
     QList<RosterRow> rows;
     while (q.next())
-        rows.append(
-            {field(q, 0).toInt(), text(field(q, 1)), field(q, 2), text(field(q, 3)), field(q, 4), {}});
+        rows.append({field(q, 0).toInt(),
+                     text(field(q, 1)),
+                     field(q, 2),
+                     text(field(q, 3)),
+                     field(q, 4),
+                     {}});
     q.finish();
     if (rows.isEmpty())
         return rows;

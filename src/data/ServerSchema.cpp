@@ -90,8 +90,7 @@ bool hasColumn(const QString &table, const QString &column)
 
 QString sequenceOf(const QString &table, const QString &column)
 {
-    return scalar(QStringLiteral("SELECT pg_get_serial_sequence(?,?)"), {table, column})
-        .toString();
+    return scalar(QStringLiteral("SELECT pg_get_serial_sequence(?,?)"), {table, column}).toString();
 }
 
 // Tables made by other means (psql, another program) lack the keys that Velmora's own
@@ -130,7 +129,8 @@ bool complete(const QSet<QString> &present)
         if (!present.contains(QLatin1String(t[0])))
             return false;
     for (const auto &k : numberedKeys)
-        if (!present.contains(QStringLiteral("%1_%2_seq").arg(QLatin1String(k[0]), QLatin1String(k[1]))))
+        if (!present.contains(
+                QStringLiteral("%1_%2_seq").arg(QLatin1String(k[0]), QLatin1String(k[1]))))
             return false;
     for (const char *t : rowKeys)
         if (!present.contains(QStringLiteral("%1_rowid_seq").arg(QLatin1String(t))))

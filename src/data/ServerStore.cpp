@@ -4,9 +4,9 @@
 #include "data/Sql.h"
 
 #include <QCoreApplication>
-#include <QSysInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 namespace data {
 
@@ -94,8 +94,8 @@ Opening connectionFailure(const StoreAddress &a, const QString &driverText)
     const QString where = a.shown();
     if (driverText.contains(QLatin1String("no password supplied"))) {
         o.needsPassword = true;
-        o.reason = QStringLiteral("Il server del database %1 chiede una password.").arg(where) +
-                   detail;
+        o.reason =
+            QStringLiteral("Il server del database %1 chiede una password.").arg(where) + detail;
     } else if (driverText.contains(QLatin1String("authentication failed"))) {
         o.reason = QStringLiteral("Il server del database %1 ha rifiutato l'accesso: nome utente "
                                   "o password errati.")
@@ -103,8 +103,8 @@ Opening connectionFailure(const StoreAddress &a, const QString &driverText)
                    detail;
     } else if (driverText.contains(QLatin1String("database")) &&
                driverText.contains(QLatin1String("does not exist"))) {
-        o.reason = QStringLiteral("Il database \"%1\" non esiste sul server.").arg(a.database) +
-                   detail;
+        o.reason =
+            QStringLiteral("Il database \"%1\" non esiste sul server.").arg(a.database) + detail;
     } else if (driverText.contains(QLatin1String("role")) &&
                driverText.contains(QLatin1String("does not exist"))) {
         o.reason = QStringLiteral("L'utente \"%1\" non esiste sul server del database.")

@@ -31,7 +31,9 @@ DbError dbError(const QSqlError &error, Engine engine)
     const QString code = error.nativeErrorCode();
     // The server's own text begins with its severity ("ERROR:  ..."): the detail is the rest.
     if (engine == Engine::Server)
-        t = t.remove(QRegularExpression(QStringLiteral("^[A-Z]+:\\s+"))).section(u'\n', 0, 0).trimmed();
+        t = t.remove(QRegularExpression(QStringLiteral("^[A-Z]+:\\s+")))
+                .section(u'\n', 0, 0)
+                .trimmed();
     return DbError(engine == Engine::Server ? explainedServer(code, t) : explained(code, t), code,
                    engine);
 }

@@ -16,8 +16,7 @@ namespace data {
 // An engine error, carrying the driver's own text. Windows show it in an "Errore" box.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &text, const QString &code = {},
-                     Engine engine = Engine::SQLite);
+    explicit DbError(const QString &text, const QString &code = {}, Engine engine = Engine::SQLite);
     QString text() const { return m_text; }
     // Another program holds the store or the rows: trying again later may succeed.
     bool busy() const;

@@ -9,8 +9,8 @@ QString StoreAddress::shown() const
 {
     if (!isServer())
         return path;
-    QString where = host.isEmpty() || host.startsWith(QLatin1Char('/')) ? QStringLiteral("localhost")
-                                                                      : host;
+    QString where =
+        host.isEmpty() || host.startsWith(QLatin1Char('/')) ? QStringLiteral("localhost") : host;
     return where + QLatin1Char('/') + database;
 }
 

@@ -66,8 +66,8 @@ void FormGare::refreshGames()
         Fgrid->Fill(games);
     });
     // Every header from here, the hidden ones too: a server gives column names in lower case.
-    const std::pair<int, const char *> headers[] = {{1, "ID"},   {2, "Data"}, {3, "Partita"},
-                                                    {4, "SqB"},  {5, "RIS."}, {6, "GolB"}};
+    const std::pair<int, const char *> headers[] = {{1, "ID"},  {2, "Data"}, {3, "Partita"},
+                                                    {4, "SqB"}, {5, "RIS."}, {6, "GolB"}};
     for (const auto &[col, text] : headers)
         Fgrid->SetTextMatrix(0, col, QString::fromUtf8(text));
     const int widths[] = {350, 700, 1200, 3000, 0, 700, 0};

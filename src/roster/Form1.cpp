@@ -482,9 +482,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 void Form1::mnuInfo_Click()
 {
     const data::StoreAddress store = data::openAddress();
-    const QString server = store.isServer()
-                               ? QStringLiteral("\n\nDatabase: server ") + store.shown()
-                               : QString();
+    const QString server =
+        store.isServer() ? QStringLiteral("\n\nDatabase: server ") + store.shown() : QString();
     ui::msgBox(QStringLiteral("Velmora versione %1\n\nCartella dei dati:\n%2%3\n\nQt %4, %5")
                    .arg(app::version(),
                         QDir::toNativeSeparators(

@@ -319,7 +319,8 @@ private slots:
             data::run(QStringLiteral("SELECT Nothing FROM Stagioni"));
             QFAIL("no error");
         } catch (const data::DbError &e) {
-            QVERIFY2(e.text().contains(QStringLiteral("Nothing"), Qt::CaseInsensitive), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("Nothing"), Qt::CaseInsensitive),
+                     qPrintable(e.text()));
         }
     }
 
@@ -359,8 +360,7 @@ private slots:
         // What was committed is in the file, for the next opening too.
         data::closeStore();
         QCOMPARE(fx->reopen(), QString());
-        QCOMPARE(fx->joined(QStringLiteral("SELECT Nome FROM Stagioni ORDER BY Nome")),
-                 kept);
+        QCOMPARE(fx->joined(QStringLiteral("SELECT Nome FROM Stagioni ORDER BY Nome")), kept);
     }
 
     // Entries go to the first free row in rowid order; lineup entries keep the old minute.
@@ -385,8 +385,9 @@ private slots:
 
         QCOMPARE(data::writeFormationRow(5, QStringLiteral("TIT")), 1);
         data::freeFormationRow(1);
-        QCOMPARE(fx->scalar(QStringLiteral("SELECT Valid||''||IdGio||Tipo FROM Formazione")).toString(),
-                 QStringLiteral("05TIT"));
+        QCOMPARE(
+            fx->scalar(QStringLiteral("SELECT Valid||''||IdGio||Tipo FROM Formazione")).toString(),
+            QStringLiteral("05TIT"));
         QCOMPARE(data::writeFormationRow(6, QStringLiteral("RIS")), 1);
         QCOMPARE(fx->scalar(QStringLiteral("SELECT IdGio||Tipo FROM Formazione")).toString(),
                  QStringLiteral("6RIS"));

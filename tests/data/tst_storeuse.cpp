@@ -30,7 +30,7 @@ private slots:
     // also where it reads before it writes (taking a free row does).
     void aWriteWaitsForAnotherWriter()
     {
-        VELMORA_FILE_ONLY(); // another program holding the file's lock
+        VELMORA_FILE_ONLY();                           // another program holding the file's lock
         fx->addFormation(1, QStringLiteral("TIT"), 0); // a free row, found by a read
         std::atomic<bool> holding{false};
         std::thread other([&, path = QDir::current().absoluteFilePath(data::storePath())] {
@@ -79,9 +79,10 @@ private slots:
             error = e.text();
         }
         fx->setQueryOnly(false);
-        const QString detail = teststore::onServer()
-                                   ? QStringLiteral("cannot execute SELECT FOR UPDATE in a read-only transaction")
-                                   : QStringLiteral("attempt to write a readonly database");
+        const QString detail =
+            teststore::onServer()
+                ? QStringLiteral("cannot execute SELECT FOR UPDATE in a read-only transaction")
+                : QStringLiteral("attempt to write a readonly database");
         QCOMPARE(error, QStringLiteral("Il database è in sola lettura: la modifica non è stata "
                                        "salvata.\nDettaglio: ") +
                             detail);

@@ -404,7 +404,8 @@ private slots:
         club->fx.addGameRow(game, rossi, QStringLiteral("RETE"), 10);
         club->fx.refuse(QStringLiteral("noOff"), QStringLiteral("BEFORE INSERT ON DatiGare"),
                         QStringLiteral("disco pieno"), QStringLiteral("NEW.Tipo='SA'"));
-        club->fx.refuse(QStringLiteral("noFree"), QStringLiteral("BEFORE UPDATE OF Valid ON DatiGare"),
+        club->fx.refuse(QStringLiteral("noFree"),
+                        QStringLiteral("BEFORE UPDATE OF Valid ON DatiGare"),
                         QStringLiteral("disco pieno"), QStringLiteral("NEW.Valid=0"));
         const QStringList rowsBefore = club->rows(game);
         FrmGare editor;

@@ -499,7 +499,8 @@ private slots:
         QCOMPARE(entries(*editor.ListMar), QStringList{name(4) + " (12°)"});
         QCOMPARE(editor.ComboSost2->count(), 11);
 
-        club->fx.sql(QStringLiteral("DROP TRIGGER tenth%1").arg(teststore::onServer() ? " ON DatiGare" : ""));
+        club->fx.sql(QStringLiteral("DROP TRIGGER tenth%1")
+                         .arg(teststore::onServer() ? " ON DatiGare" : ""));
         editor.BtnSalva->click();
         QCOMPARE(rec.last().text, QStringLiteral("Nuova GARA inserita con successo"));
         QVERIFY(!editor.isVisible());

@@ -505,7 +505,8 @@ private slots:
     {
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
         const int idGio = fx->enrol(id, 2008, serieA);
-        fx->refuse(QStringLiteral("Rifiuta"), QStringLiteral("BEFORE UPDATE OF Vestiario ON Giocatori"),
+        fx->refuse(QStringLiteral("Rifiuta"),
+                   QStringLiteral("BEFORE UPDATE OF Vestiario ON Giocatori"),
                    QStringLiteral("vestiario bloccato"));
         MsgRecorder msg;
         FrmAna w;
@@ -525,7 +526,8 @@ private slots:
         QVERIFY(clothing(idGio).isNull());
 
         // Once the store accepts it, the same press writes both.
-        fx->sql(QStringLiteral("DROP TRIGGER Rifiuta%1").arg(teststore::onServer() ? " ON Giocatori" : ""));
+        fx->sql(QStringLiteral("DROP TRIGGER Rifiuta%1")
+                    .arg(teststore::onServer() ? " ON Giocatori" : ""));
         w.BtnSalva->click();
         QCOMPARE(msg.last().text, QStringLiteral("GIOCATORE modificato con successo"));
         QCOMPARE(column(id, QStringLiteral("Nome")).toString(), QStringLiteral("ROSSI MARIA"));

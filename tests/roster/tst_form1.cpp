@@ -361,7 +361,8 @@ private slots:
         form.BtnSalva->click();
         QCOMPARE(rec.calls.size(), 1);
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
-        QVERIFY2(rec.last().text.contains(QStringLiteral("sola lettura")), qPrintable(rec.last().text));
+        QVERIFY2(rec.last().text.contains(QStringLiteral("sola lettura")),
+                 qPrintable(rec.last().text));
         QVERIFY(form.cardModified());
         QCOMPARE(form.TxtPeso->text(), QStringLiteral("80"));
 

@@ -166,8 +166,9 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())),
                  qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("SQLite 3\\.\\d+|PostgreSQL \\d+"))),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QRegularExpression(QStringLiteral("SQLite 3\\.\\d+|PostgreSQL \\d+"))),
+            qPrintable(text));
     }
 
     // Size and place come back on the next run; a place on no screen is not used.

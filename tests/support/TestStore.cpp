@@ -89,9 +89,8 @@ data::StoreAddress serverAddress()
     const data::StoreAddress a = clusterAddress(processDatabase());
     if (!made) {
         {
-            QSqlDatabase maintenance =
-                connect(QStringLiteral("velmora-test-maintenance"),
-                        clusterAddress(QStringLiteral("postgres")));
+            QSqlDatabase maintenance = connect(QStringLiteral("velmora-test-maintenance"),
+                                               clusterAddress(QStringLiteral("postgres")));
             exec(maintenance, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(a.database));
             exec(maintenance, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 "
                                              "ENCODING 'UTF8'")

@@ -29,5 +29,5 @@ void dropServerDatabase();
 #define VELMORA_FILE_ONLY()                                                                        \
     do {                                                                                           \
         if (teststore::onServer())                                                                 \
-            QSKIP("about the SQLite file: runs on the file store only");                          \
+            QSKIP("about the SQLite file: runs on the file store only");                           \
     } while (false)
