@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -68,5 +69,8 @@ private:
     std::mutex connectionsMutex_;
     std::vector<std::unique_ptr<Connection>> connections_;
 };
+
+// Sends every byte, going on after interruptions; false when the peer is gone.
+bool sendAll(int fd, const char *data, std::size_t size);
 
 } // namespace bench

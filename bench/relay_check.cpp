@@ -25,25 +25,13 @@
 
 namespace {
 
+using bench::sendAll;
+
 using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 
 constexpr int exchanges = 200;
 constexpr std::size_t messageSize = 100;
-
-bool sendAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool receiveAll(int fd, char *data, std::size_t size)
 {

@@ -131,28 +131,25 @@ void startChecks(Form1 &window)
     if (!recovered.isEmpty())
         window.statusBar()->showMessage(recovered);
     // A server checks its own pages; the file's quick check has no counterpart there.
+    StoreCheck *check = nullptr;
     if (data::isServer()) {
         window.setWindowTitle(window.windowTitle() + QStringLiteral(" - server ") +
                               data::openAddress().shown());
-        afterFirstPaint(window, [] {
-            if (!data::isReadOnly())
-                tidyPhotos();
+    } else {
+        check = new StoreCheck(QDir::current().absoluteFilePath(data::openAddress().path), &window);
+        QObject::connect(check, &QThread::finished, &window, [check] {
+            const QString found = check->found;
+            check->deleteLater();
+            if (!found.isEmpty())
+                reportDamage(found);
         });
-        return;
     }
-    auto *check =
-        new StoreCheck(QDir::current().absoluteFilePath(data::openAddress().path), &window);
-    QObject::connect(check, &QThread::finished, &window, [check] {
-        const QString found = check->found;
-        check->deleteLater();
-        if (!found.isEmpty())
-            reportDamage(found);
-    });
     // The check would take a core from the first paint, and the first screen shows no photo.
     afterFirstPaint(window, [check] {
         if (!data::isReadOnly())
             tidyPhotos();
-        check->start(QThread::LowPriority);
+        if (check)
+            check->start(QThread::LowPriority);
     });
 }
 

@@ -14,12 +14,6 @@ namespace data {
 
 namespace {
 
-// Tables without a numbered key keep their rows' order through the row number.
-bool hasRowNumber(const TableColumns &t)
-{
-    return !t.columns.first().startsWith(QLatin1String("Id"));
-}
-
 QString failure(const QSqlError &e, const QString &what)
 {
     const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
@@ -32,12 +26,12 @@ QString copyRows(QSqlDatabase &from, QSqlDatabase &to, bool toServer)
 {
     for (const TableColumns &t : tableColumns()) {
         QStringList columns = t.columns;
-        if (hasRowNumber(t))
-            columns.prepend(QStringLiteral("rowid"));
+        if (t.key() == QLatin1String("rowid"))
+            columns.prepend(t.key());
         QSqlQuery read(from);
         read.setForwardOnly(true);
         if (!read.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                           .arg(columns.join(u','), t.table, columns.first())))
+                           .arg(columns.join(u','), t.table, t.key())))
             return failure(read.lastError(), t.table);
         const QStringList marks(columns.size(), QStringLiteral("?"));
         QSqlQuery write(to);

@@ -134,8 +134,8 @@ StoreAddress openAddress()
 Opening open(const StoreAddress &address)
 {
     Opening result = address.isServer() ? openServer(address) : open(address.path);
-    if (result.reason.isEmpty())
-        opened = address; // with the password, for connecting again after a loss
+    if (result.reason.isEmpty() && address.isServer())
+        opened = address; // a file's is recorded where it opens
     return result;
 }
 

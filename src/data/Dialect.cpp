@@ -32,20 +32,12 @@ const Numbered numbered[] = {
      "UNION ALL SELECT COALESCE(max(Camp),0) FROM Gare "
      "UNION ALL SELECT COALESCE(max(Camp),0) FROM Giocatori "
      "UNION ALL SELECT COALESCE(max(Camp),0) FROM DatiGare) AS used)",
-     // Rows may still carry the number of a championship deleted, or given by hand.
-     "(SELECT greatest(nextval('campionati_id_seq'),max(n)+1) FROM ("
-     "SELECT COALESCE(max(Id),0) AS n FROM Campionati "
-     "UNION ALL SELECT COALESCE(max(Camp),0) FROM Gare "
-     "UNION ALL SELECT COALESCE(max(Camp),0) FROM Giocatori "
-     "UNION ALL SELECT COALESCE(max(Camp),0) FROM DatiGare) AS used)"},
+     // Rows may still carry the number of a championship deleted, or given by hand: the
+     // sequence's number, but never below the file's rule (written in after "%1").
+     "greatest(nextval('campionati_id_seq'),%1)"},
 };
 
 Dialect current;
-
-void throwOf(const QSqlDatabase &db)
-{
-    throw dbError(db.lastError(), current.engine);
-}
 
 } // namespace
 
@@ -53,7 +45,10 @@ QString Dialect::newNumber(const QString &table) const
 {
     for (const Numbered &n : numbered)
         if (table == QLatin1String(n.table))
-            return QLatin1String(engine == Engine::Server ? n.onServer : n.onFile);
+            return engine == Engine::Server
+                       ? QString::fromLatin1(n.onServer)
+                             .replace(QLatin1String("%1"), QLatin1String(n.onFile))
+                       : QString::fromLatin1(n.onFile);
     Q_ASSERT_X(false, "newNumber", "not a numbered table");
     return {};
 }
@@ -70,32 +65,11 @@ void Dialect::begin(QSqlDatabase &db) const
 {
     if (engine == Engine::Server) {
         if (!db.transaction())
-            throwOf(db);
+            throw dbError(db.lastError(), engine);
         return;
     }
     QSqlQuery q = prepare(QStringLiteral("BEGIN IMMEDIATE"));
     exec(q);
-}
-
-void Dialect::commit(QSqlDatabase &db) const
-{
-    if (engine == Engine::Server) {
-        if (!db.commit())
-            throwOf(db);
-        return;
-    }
-    QSqlQuery q = prepare(QStringLiteral("COMMIT"));
-    exec(q);
-}
-
-void Dialect::rollback(QSqlDatabase &db) const
-{
-    if (engine == Engine::Server) {
-        db.rollback();
-        return;
-    }
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("ROLLBACK"));
 }
 
 const Dialect &dialect()

@@ -25,10 +25,9 @@ struct Dialect {
     // once then never take the same row, and neither waits for the other.
     QString freeRowLock() const;
 
-    // Starts the outermost transaction as a writer; throws DbError.
+    // Starts the outermost transaction as a writer; throws DbError. Both engines' drivers
+    // commit and roll back alike.
     void begin(QSqlDatabase &db) const;
-    void commit(QSqlDatabase &db) const;
-    void rollback(QSqlDatabase &db) const;
 };
 
 // The dialect of the open store (SQLite's while none is open).

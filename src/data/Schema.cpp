@@ -82,6 +82,12 @@ QList<SchemaObject> schemaObjects()
     return list;
 }
 
+QString TableColumns::key() const
+{
+    return columns.first().startsWith(QLatin1String("Id")) ? columns.first()
+                                                           : QStringLiteral("rowid");
+}
+
 QList<TableColumns> tableColumns()
 {
     // Read off the statements that make the tables: "CREATE TABLE T (A TYPE, B TYPE, ...)".

@@ -38,6 +38,9 @@ QList<SchemaObject> schemaObjects();
 struct TableColumns {
     QString table;
     QStringList columns;
+    // What orders its rows: the number of a numbered table (IdAna, ..., Id), else the row
+    // number (rowid), whose order is the order free rows are reused in.
+    QString key() const;
 };
 QList<TableColumns> tableColumns();
 

@@ -49,21 +49,14 @@ QString connectOptions(const StoreAddress &a)
     return options.join(QLatin1Char(';'));
 }
 
-void plain(const QString &sql)
-{
-    QSqlQuery q(connection());
-    if (!q.exec(sql))
-        throw dbError(q.lastError());
-}
-
 // Runs on every connection, the first and each one after a loss. The driver writes bound
 // values into the statement's text, which is only safe with standard strings.
 void setUpSession()
 {
     if (scalar(QStringLiteral("SELECT current_setting('standard_conforming_strings')"))
             .toString() != QLatin1String("on"))
-        plain(QStringLiteral("SET standard_conforming_strings = on"));
-    plain(QStringLiteral("SET lock_timeout = %1").arg(busyTimeout()));
+        runPlain(QStringLiteral("SET standard_conforming_strings = on"));
+    runPlain(QStringLiteral("SET lock_timeout = %1").arg(busyTimeout()));
 }
 
 QString connectDriver(const StoreAddress &a)
@@ -141,25 +134,6 @@ Opening openServer(const StoreAddress &a)
         o.busy = e.busy();
         o.unreachable = e.connectionLost();
         return o;
-    }
-    return {};
-}
-
-QString reconnectServer(const StoreAddress &a)
-{
-    forgetKeptStatements();
-    {
-        QSqlDatabase db = connection();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-    const QString failure = connectDriver(a);
-    if (!failure.isEmpty())
-        return connectionFailure(a, failure).reason;
-    try {
-        setUpSession();
-    } catch (const DbError &e) {
-        return e.text();
     }
     return {};
 }

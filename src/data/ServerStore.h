@@ -7,10 +7,6 @@ namespace data {
 // Connects to a server store, sets the session up and makes or completes its layout.
 Opening openServer(const StoreAddress &address);
 
-// After the connection to the server was lost: connects again with the same address and
-// session. Returns the reason of a failure, empty on success.
-QString reconnectServer(const StoreAddress &address);
-
 // What a failed connection means, in Italian, with the driver's text as the detail.
 Opening connectionFailure(const StoreAddress &address, const QString &driverText);
 

@@ -246,16 +246,14 @@ QString text(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// Inner transactions are savepoints, sent as they are: the server refuses to prepare them.
-namespace {
-void plainExec(const QString &sql)
+void runPlain(const QString &sql)
 {
     QSqlQuery q(connection());
     if (!q.exec(sql))
         throw dbError(q.lastError());
 }
-} // namespace
 
+// Inner transactions are savepoints, sent as they are: the server refuses to prepare them.
 Transaction::Transaction()
 {
     if (transactionDepth == 0) {
@@ -263,7 +261,7 @@ Transaction::Transaction()
         dialect().begin(db);
     } else {
         m_name = QStringLiteral("sp%1").arg(++savepointCounter);
-        plainExec(QStringLiteral("SAVEPOINT ") + m_name);
+        runPlain(QStringLiteral("SAVEPOINT ") + m_name);
     }
     ++transactionDepth;
 }
@@ -272,9 +270,10 @@ void Transaction::commit()
 {
     if (m_name.isEmpty()) {
         QSqlDatabase db = connection();
-        dialect().commit(db);
+        if (!db.commit())
+            throw dbError(db.lastError());
     } else {
-        plainExec(QStringLiteral("RELEASE ") + m_name);
+        runPlain(QStringLiteral("RELEASE ") + m_name);
     }
     m_done = true;
     --transactionDepth;
@@ -288,7 +287,7 @@ Transaction::~Transaction()
     // Best effort: the error that got us here is the one worth reporting.
     QSqlDatabase db = connection();
     if (m_name.isEmpty()) {
-        dialect().rollback(db);
+        db.rollback();
         return;
     }
     QSqlQuery q(db);

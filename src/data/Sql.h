@@ -52,6 +52,10 @@ QSqlQuery prepare(const QString &sql);
 // Executes a prepared statement; throws DbError with the driver's text on failure.
 void exec(QSqlQuery &query);
 
+// Sends a statement as it is, unprepared: for what the server refuses to prepare
+// (transaction control, DDL). Throws DbError.
+void runPlain(const QString &sql);
+
 // prepare + bind the values in order (for "?" placeholders) + exec.
 QSqlQuery run(const QString &sql, std::initializer_list<QVariant> values = {});
 QSqlQuery run(const QString &sql, const QVariantList &values);

@@ -18,12 +18,8 @@ inline QString storeDump()
 {
     QString all;
     for (const data::TableColumns &t : data::tableColumns()) {
-        // The numbered tables' order is their number's; the others' their row order.
-        const QString order = t.columns.first().startsWith(QLatin1String("Id"))
-                                  ? t.columns.first()
-                                  : QStringLiteral("rowid");
         QSqlQuery q = data::run(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                    .arg(t.columns.join(QLatin1Char(',')), t.table, order));
+                                    .arg(t.columns.join(QLatin1Char(',')), t.table, t.key()));
         all += t.table + QLatin1Char('\n');
         while (q.next()) {
             for (int c = 0; c < q.record().count(); ++c)

@@ -64,10 +64,7 @@ void Fixture::sql(const QString &statement, const QVariantList &values)
         data::run(statement, values);
         return;
     }
-    // Sent as it is: the server prepares no DDL.
-    QSqlQuery q(data::connection());
-    if (!q.exec(statement))
-        throw data::dbError(q.lastError());
+    data::runPlain(statement); // the server prepares no DDL
 }
 
 QVariant Fixture::scalar(const QString &statement, const QVariantList &values)

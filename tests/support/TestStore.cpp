@@ -75,6 +75,24 @@ void exec(QSqlDatabase &db, const QString &sql)
         stop(sql + QStringLiteral(": ") + q.lastError().text());
 }
 
+// Runs statements on the cluster's own database, where databases are made and dropped.
+// Only a strict run stops the tests when one fails.
+void onMaintenance(const QStringList &statements, bool strict)
+{
+    const QString name = QStringLiteral("velmora-test-maintenance");
+    {
+        QSqlDatabase maintenance = connect(name, clusterAddress(QStringLiteral("postgres")));
+        for (const QString &sql : statements) {
+            if (strict)
+                exec(maintenance, sql);
+            else
+                QSqlQuery(maintenance).exec(sql);
+        }
+        maintenance.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 bool made = false;
 
 } // namespace
@@ -88,16 +106,10 @@ data::StoreAddress serverAddress()
 {
     const data::StoreAddress a = clusterAddress(processDatabase());
     if (!made) {
-        {
-            QSqlDatabase maintenance = connect(QStringLiteral("velmora-test-maintenance"),
-                                               clusterAddress(QStringLiteral("postgres")));
-            exec(maintenance, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(a.database));
-            exec(maintenance, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 "
-                                             "ENCODING 'UTF8'")
-                                  .arg(a.database));
-            maintenance.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("velmora-test-maintenance"));
+        onMaintenance({QStringLiteral("DROP DATABASE IF EXISTS %1").arg(a.database),
+                       QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
+                           .arg(a.database)},
+                      true);
         made = true;
     }
     return a;
@@ -127,14 +139,8 @@ void dropServerDatabase()
         return;
     QSqlDatabase::database(adminName, false).close();
     QSqlDatabase::removeDatabase(adminName);
-    {
-        QSqlDatabase maintenance = connect(QStringLiteral("velmora-test-maintenance"),
-                                           clusterAddress(QStringLiteral("postgres")));
-        QSqlQuery(maintenance)
-            .exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(processDatabase()));
-        maintenance.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("velmora-test-maintenance"));
+    onMaintenance(
+        {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(processDatabase())}, false);
     made = false;
 }
 
