@@ -4,6 +4,7 @@
 #include "data/Integrity.h"
 #include "data/Persons.h"
 #include "data/PhotoFiles.h"
+#include "data/Photos.h"
 #include "data/Restore.h"
 #include "roster/Form1.h"
 #include "ui/Dialogs.h"
@@ -146,7 +147,8 @@ void startChecks(Form1 &window)
     }
     // The check would take a core from the first paint, and the first screen shows no photo.
     afterFirstPaint(window, [check] {
-        if (!data::isReadOnly())
+        // Photos kept as rows go with their person; there is no folder to tidy.
+        if (!data::isReadOnly() && !data::photosInStore())
             tidyPhotos();
         if (check)
             check->start(QThread::LowPriority);

@@ -101,9 +101,11 @@ QString writeBackup(const QString &folder, const QDateTime &when)
     if (!QDir().mkpath(partial))
         return QStringLiteral("Impossibile creare la cartella %1").arg(nativePath(partial));
     const QString copy = QFileInfo(QDir(partial).filePath(storeName)).absoluteFilePath();
+    const QString photos = QDir(partial).filePath(photosName);
     if (isServer()) {
-        // A server store's backup is an SQLite file of the same tables, taken at one moment.
-        if (QString e = snapshotToFile(copy); !e.isEmpty())
+        // A server store's backup is an SQLite file of the same tables and the photo files,
+        // taken at one moment.
+        if (QString e = snapshotToFile(copy, photos); !e.isEmpty())
             return fail(e);
     } else {
         try {
@@ -112,9 +114,9 @@ QString writeBackup(const QString &folder, const QDateTime &when)
         } catch (const DbError &e) {
             return fail(e.text());
         }
+        if (QString e = copyPhotos(photoFolder(), photos); !e.isEmpty())
+            return fail(e);
     }
-    if (QString e = copyPhotos(photoFolder(), QDir(partial).filePath(photosName)); !e.isEmpty())
-        return fail(e);
     if (QString e = writeInfo(partial, when); !e.isEmpty())
         return fail(e);
     if (!QDir().rename(partial, folder))

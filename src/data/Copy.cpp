@@ -1,5 +1,7 @@
 #include "data/Copy.h"
 
+#include "data/Photos.h"
+
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
@@ -86,7 +88,7 @@ QString advanceSequences(QSqlDatabase &server)
     return {};
 }
 
-QString snapshotToFile(const QString &path)
+QString snapshotToFile(const QString &path, const QString &photos)
 {
     static QAtomicInteger<int> counter;
     const QString name = QStringLiteral("velmora-snapshot-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -114,6 +116,8 @@ QString snapshotToFile(const QString &path)
         }
         if (error.isEmpty())
             error = copyRows(store, file, false);
+        if (error.isEmpty() && server && !photos.isEmpty())
+            error = photoRowsToFolder(store, photos);
         if (error.isEmpty() && !file.commit())
             error = failure(file.lastError(), path);
         if (!error.isEmpty())

@@ -16,7 +16,9 @@ QString copyRows(QSqlDatabase &from, QSqlDatabase &to, bool toServer);
 QString advanceSequences(QSqlDatabase &server);
 
 // Writes the open store's seven tables into a new SQLite file at path, as one consistent
-// snapshot (one repeatable-read transaction on a server). Returns the reason of a failure.
-QString snapshotToFile(const QString &path);
+// snapshot (one repeatable-read transaction on a server), and the photos that the store
+// keeps as rows into the folder photos as of the same moment. Returns the reason of a
+// failure.
+QString snapshotToFile(const QString &path, const QString &photos = QString());
 
 } // namespace data

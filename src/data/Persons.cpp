@@ -1,5 +1,6 @@
 #include "data/Persons.h"
 
+#include "data/Photos.h"
 #include "data/Sql.h"
 
 namespace data {
@@ -133,7 +134,7 @@ bool saveMedicalRecord(int idAna, int season, const MedicalRecord &record)
     return updated(q);
 }
 
-PersonSaved savePerson(const PersonDraft &draft)
+PersonSaved savePerson(const PersonDraft &draft, QString *photoFailure)
 {
     Transaction transaction;
     int idAna = draft.person.idAna;
@@ -144,8 +145,16 @@ PersonSaved savePerson(const PersonDraft &draft)
     bool clothingSaved = true;
     if (draft.clothing)
         clothingSaved = saveSeasonClothing(idAna, draft.season, *draft.clothing);
+    // A photo kept in the store is part of the person's transaction.
+    if (draft.isNew && photosInStore())
+        writeNewPersonPhoto(idAna, draft.photo);
     // The person stays written when only the enrolment has gone.
     transaction.commit();
+    if (draft.isNew && !photosInStore()) {
+        const QString failed = writeNewPersonPhoto(idAna, draft.photo);
+        if (photoFailure)
+            *photoFailure = failed;
+    }
     return clothingSaved ? PersonSaved::Saved : PersonSaved::ClothingMissing;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,7 @@ struct PersonDraft {
     bool isNew = false;
     int season = 0;
     std::optional<QVariant> clothing;
+    QByteArray photo; // a new person's photo, written with the person; empty for none
 };
 
 enum class PersonSaved {
@@ -78,7 +80,8 @@ enum class PersonSaved {
 };
 
 // Inserts or updates the person, then writes the clothing, in one transaction; an engine
-// error writes nothing.
-PersonSaved savePerson(const PersonDraft &draft);
+// error writes nothing. A new person's photo goes with the person (see writeNewPersonPhoto);
+// when it could not be written the person is saved all the same and photoFailure says why.
+PersonSaved savePerson(const PersonDraft &draft, QString *photoFailure = nullptr);
 
 } // namespace data

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Files.h"
 #include "data/Integrity.h"
+#include "data/Photos.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
@@ -298,9 +299,10 @@ Restored restoreIntoServer(const QString &folder)
                 const QList<TableColumns> tables = tableColumns();
                 for (auto t = tables.rbegin(); t != tables.rend(); ++t)
                     run(QStringLiteral("DELETE FROM ") + t->table);
-                run(QStringLiteral("DELETE FROM Foto"));
                 QSqlDatabase store = connection();
                 error = copyRows(file, store, true);
+                if (error.isEmpty())
+                    error = photoFolderToRows(backupPhotoFolder(folder), store);
                 if (error.isEmpty())
                     error = advanceSequences(store);
                 if (error.isEmpty())
@@ -312,22 +314,7 @@ Restored restoreIntoServer(const QString &folder)
         file.close();
     }
     QSqlDatabase::removeDatabase(name);
-    if (!error.isEmpty())
-        return {error};
-    const QString incoming = photoFolder() + QStringLiteral(".ripristino");
-    const QString outgoing = photoFolder() + QStringLiteral(".prima");
-    removePath(incoming);
-    removePath(outgoing);
-    if (QString e = copyPhotos(backupPhotoFolder(folder), incoming); !e.isEmpty())
-        return {QStringLiteral("I dati sono stati ripristinati, le foto no: ") + e, false};
-    if (QFileInfo(photoFolder()).isDir() && !QDir().rename(photoFolder(), outgoing))
-        return {QStringLiteral("I dati sono stati ripristinati, le foto no."), false};
-    if (QFileInfo(incoming).isDir() && !QDir().rename(incoming, photoFolder())) {
-        QDir().rename(outgoing, photoFolder());
-        return {QStringLiteral("I dati sono stati ripristinati, le foto no."), false};
-    }
-    removePath(outgoing);
-    return {};
+    return {error};
 }
 
 } // namespace

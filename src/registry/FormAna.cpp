@@ -1,8 +1,8 @@
 #include "registry/FormAna.h"
 
 #include "data/Persons.h"
+#include "data/Photos.h"
 #include "registry/FrmAna.h"
-#include "registry/Photo.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Texts.h"
@@ -164,10 +164,14 @@ void FormAna::BtnElimina_Click()
         ui::msgBox(QStringLiteral("Errore durante l'eliminazione"), ui::Critical, QString());
         return;
     }
-    // New persons are numbered greatest + 1: a photo left behind would turn up on the
-    // next person created. The person is gone either way; success is told only when the
+    // On a file new persons are numbered greatest + 1: a photo left behind would turn up on
+    // the next person created. The person is gone either way; success is told only when the
     // photo went too.
-    const bool photoRemoved = registry::removeFile(registry::photoFile(*idAna));
+    QString failure;
+    const bool photoRemoved =
+        ui::guard([&] { failure = data::removePhoto(*idAna); }) && failure.isEmpty();
+    if (!failure.isEmpty())
+        ui::showError(failure);
     refreshList();
     if (photoRemoved)
         ui::msgBox(QStringLiteral("Eliminazione effettuata con successo"), ui::Information,

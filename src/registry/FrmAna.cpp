@@ -5,7 +5,7 @@
 #include "core/Numbers.h"
 #include "data/Database.h"
 #include "data/Persons.h"
-#include "data/PhotoFiles.h"
+#include "data/Photos.h"
 #include "data/Sql.h"
 #include "registry/FormCarica.h"
 #include "registry/FrmMedica.h"
@@ -55,10 +55,7 @@ FrmAna::FrmAna(QWidget *parent) : QDialog(parent)
     Form_Load();
 }
 
-FrmAna::~FrmAna()
-{
-    discardUnsavedPhoto();
-}
+FrmAna::~FrmAna() = default;
 
 void FrmAna::buildWindow()
 {
@@ -173,10 +170,6 @@ void FrmAna::prepareNewPerson()
         TxtId->setText(fourDigits(m_number));
     });
     LblAbb->clear();
-    if (m_number > 0) {
-        if (const QString failure = data::freePhotoNumber(m_number); !failure.isEmpty())
-            ui::showError(failure);
-    }
 }
 
 void FrmAna::loadPerson(const QString &name)
@@ -218,18 +211,30 @@ void FrmAna::loadPerson(const QString &name)
 
 void FrmAna::showPhoto()
 {
-    const QString file = registry::photoFile(core::wholeNumber(TxtId->text()));
-    if (!QFileInfo(file).isFile()) {
+    // A new person's photo waits in the window until the person is written.
+    data::StoredPhoto photo;
+    if (m_openedName.isEmpty()) {
+        photo.present = !m_newPhoto.isEmpty();
+        photo.bytes = m_newPhoto;
+        photo.where = m_newPhotoSource;
+    } else if (!ui::guard([&] { photo = data::readPhoto(m_number); })) {
+        return;
+    }
+    if (!photo.present) {
         // The frame keeps its last size.
         Image1->clear();
         return;
     }
-    const registry::Picture read = registry::readPicture(file);
+    registry::Picture read;
+    if (photo.failure.isEmpty())
+        read = registry::readPicture(photo.bytes);
+    else
+        read.reason = photo.failure;
     const QImage &picture = read.image;
     if (picture.isNull()) {
         Image1->clear();
         ui::msgBox(QStringLiteral("Impossibile leggere la foto %1:\n%2")
-                       .arg(QDir::toNativeSeparators(file), read.reason),
+                       .arg(QDir::toNativeSeparators(photo.where), read.reason),
                    ui::Exclamation, ui::texts::errorTitle);
         return;
     }
@@ -249,42 +254,50 @@ void FrmAna::Image2_Click()
     changePhoto();
 }
 
-// Photo changes reach the disk at once; they are not part of saving.
+// An existing person's photo changes in the store at once: it is not part of saving. A new
+// person's waits for the person, whose number the store gives only when it is written.
 void FrmAna::changePhoto()
 {
-    const QString file = registry::photoFile(core::wholeNumber(TxtId->text()));
     {
         FormCarica picker(this);
         ui::showModal(picker);
     }
+    const bool isNew = m_openedName.isEmpty();
 
-    if (Module1::photoRemoval && QFile::exists(file)) {
+    bool present = isNew && !m_newPhoto.isEmpty();
+    if (!isNew && !ui::guard([&] { present = data::hasPhoto(m_number); }))
+        return;
+    if (Module1::photoRemoval && present) {
         if (ui::msgBox(QStringLiteral("Eliminare FOTO ?"),
                        ui::YesNo | ui::Question | ui::DefaultSecond,
                        ui::texts::confirmTitle) != ui::Answer::Yes)
             return;
-        registry::removeFile(file);
+        QString failure;
+        if (isNew)
+            m_newPhoto.clear();
+        else if (ui::guard([&] { failure = data::removePhoto(m_number); }) && !failure.isEmpty())
+            ui::showError(failure);
         showPhoto();
     }
 
-    if (!Module1::chosenImagePath.isEmpty()) {
-        if (!storePhoto(Module1::chosenImagePath, file))
-            return;
-        if (m_openedName.isEmpty())
-            m_photoStored = true;
-        showPhoto();
+    if (Module1::chosenImagePath.isEmpty())
+        return;
+    QString failure;
+    if (isNew) {
+        QByteArray bytes;
+        failure = data::readPictureFile(Module1::chosenImagePath, bytes);
+        if (failure.isEmpty()) {
+            m_newPhoto = bytes;
+            m_newPhotoSource = Module1::chosenImagePath;
+        }
+    } else if (!ui::guard([&] { failure = data::putPhoto(m_number, Module1::chosenImagePath); })) {
+        return;
     }
-}
-
-// Written beside the target first: the old photo goes only once the new one is safely
-// there, and a picture chosen from the photo folder itself survives its own replacement.
-bool FrmAna::storePhoto(const QString &source, const QString &target)
-{
-    if (const QString failure = data::replaceFile(source, target); !failure.isEmpty()) {
+    if (!failure.isEmpty()) {
         ui::showError(failure);
-        return false;
+        return;
     }
-    return true;
+    showPhoto();
 }
 
 void FrmAna::TxtData_LostFocus()
@@ -346,13 +359,18 @@ void FrmAna::writePerson()
     draft.season = Module1::selectedSeason;
     if (TxtAbb->isEnabled())
         draft.clothing = data::textOrNull(TxtAbb->toPlainText());
+    if (draft.isNew)
+        draft.photo = m_newPhoto;
 
-    const data::PersonSaved saved = data::savePerson(draft);
+    QString photoFailure;
+    const data::PersonSaved saved = data::savePerson(draft, &photoFailure);
     if (saved == data::PersonSaved::PersonMissing) {
         ui::msgBox(QStringLiteral("Errore"), ui::OkOnly, QString());
         return;
     }
-    m_written = true;
+    // The person is written; a photo that could not follow is told, not kept back.
+    if (!photoFailure.isEmpty())
+        ui::showError(photoFailure);
     if (saved == data::PersonSaved::ClothingMissing) {
         ui::msgBox(QStringLiteral("Durante lettura vestiario"), ui::OkOnly, ui::texts::errorTitle);
         return;
@@ -379,21 +397,6 @@ void FrmAna::Form_Activate()
 {
     if (TxtId->text().isEmpty() && isVisible())
         reject();
-}
-
-// A new person's photo is stored under the predicted number at once; if the person is
-// never written, that file would turn up on the next new person.
-void FrmAna::discardUnsavedPhoto()
-{
-    if (m_photoStored && !m_written)
-        registry::removeFile(registry::photoFile(m_number));
-    m_photoStored = false;
-}
-
-void FrmAna::done(int result)
-{
-    discardUnsavedPhoto();
-    QDialog::done(result);
 }
 
 bool FrmAna::event(QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 
 class QLabel;
@@ -35,7 +36,6 @@ public:
     QPushButton *BtnSalva = nullptr;
 
 protected:
-    void done(int result) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -54,13 +54,11 @@ private:
     void loadPerson(const QString &name);
     void showPhoto();
     void changePhoto();
-    bool storePhoto(const QString &source, const QString &target);
     void writePerson();
-    void discardUnsavedPhoto();
 
     QString m_openedName;
     int m_number = 0;
     bool m_modified = false;
-    bool m_written = false;     // the person row was stored during this opening
-    bool m_photoStored = false; // a photo was stored for the new person in this opening
+    QByteArray m_newPhoto;    // a new person's chosen photo, written with the person
+    QString m_newPhotoSource; // the file it came from, for messages
 };

@@ -1,22 +1,13 @@
 #include "registry/Photo.h"
 
-#include "data/PhotoFiles.h"
-#include "ui/Dialogs.h"
-
-#include <QDir>
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 
 namespace registry {
 
-QString photoFile(int number)
+namespace {
+Picture readFrom(QImageReader &reader)
 {
-    return data::photoPath(number);
-}
-
-Picture readPicture(const QString &path)
-{
-    QImageReader reader(path);
     Picture picture;
     picture.natural = reader.size();
     if (picture.natural.isValid() && (picture.natural.width() > largestShown.width() ||
@@ -30,21 +21,27 @@ Picture readPicture(const QString &path)
     }
     return picture;
 }
+} // namespace
+
+Picture readPicture(const QString &path)
+{
+    QImageReader reader(path);
+    return readFrom(reader);
+}
+
+Picture readPicture(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return readFrom(reader);
+}
 
 QSize fitInto(const QSize &natural, const QSize &frame)
 {
     if (natural.isEmpty())
         return {};
     return natural.scaled(frame, Qt::KeepAspectRatio);
-}
-
-bool removeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists() || file.remove())
-        return true;
-    ui::showError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
-    return false;
 }
 
 } // namespace registry

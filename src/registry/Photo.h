@@ -1,14 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 // Person photos and the pictures the editor and the picker show.
 namespace registry {
-
-// "Dati/Foto/<number>.jpg" below the working folder; plain decimal, no leading zeros.
-QString photoFile(int number);
 
 // Pictures are shown no larger than this: a camera's full size would pass the memory Qt
 // allows one picture, and no window shows more.
@@ -22,12 +20,9 @@ struct Picture {
     QString reason;
 };
 Picture readPicture(const QString &path);
+Picture readPicture(const QByteArray &bytes);
 
 // The largest size that keeps the picture's proportions inside the frame.
 QSize fitInto(const QSize &natural, const QSize &frame);
-
-// Removes the file if it is there. When it cannot be removed, an "Errore" box says which
-// and why, and the result is false.
-bool removeFile(const QString &path);
 
 } // namespace registry

@@ -45,7 +45,7 @@ private slots:
         fx->sql(QStringLiteral("DELETE FROM DatiGare WHERE rowid % 3 = 0"));
         fx->sql(QStringLiteral("UPDATE Anagrafica SET Nome='CAMBIATO' WHERE IdAna=1"));
         fx->addSeason(2040);
-        QVERIFY(QFile::remove(QStringLiteral("Dati/Foto/1.jpg")));
+        QVERIFY(dropPhoto(1));
         writePhoto(2, "un'altra foto");
         writePhoto(9, "foto in più");
         const QString changed = storeDump();
@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(storeDump(), before);
         QCOMPARE(photo(1), QByteArray("foto di uno"));
         QCOMPARE(photo(2), QByteArray("foto di due"));
-        QVERIFY(!QFile::exists(QStringLiteral("Dati/Foto/9.jpg")));
+        QCOMPARE(photo(9), QByteArray("missing"));
         QVERIFY(!QFileInfo::exists(QStringLiteral("Dati/Foto.prima")));
 
         const QString kept = QStringLiteral("Dati/Backup/prima del ripristino 2026-12-10 153100");

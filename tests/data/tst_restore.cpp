@@ -162,6 +162,7 @@ private slots:
     // A full disk is told in the user's words, and the restore changes nothing.
     void fullDiskIsToldAndChangesNothing()
     {
+        VELMORA_FILE_ONLY();
         if (!TestMount::possible())
             QSKIP("a small disk of its own needs root to be mounted");
         fx.reset();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "support/Dump.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -28,6 +32,35 @@ inline QString photo(int idAna)
 inline QSize sizeOf(const QString &path)
 {
     return QImageReader(path).size();
+}
+
+// A person's photo where the store keeps it (see storedPhoto); empty when there is none.
+inline QByteArray stored(int idAna)
+{
+    return storedPhoto(idAna);
+}
+
+inline bool putStored(int idAna, const QByteArray &bytes)
+{
+    return putPhoto(idAna, bytes);
+}
+
+inline bool storeJpeg(int idAna, int width, int height, QColor colour = Qt::blue)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPG") &&
+           putStored(idAna, bytes);
+}
+
+// The size of the person's stored photo; invalid when there is none.
+inline QSize storedSize(int idAna)
+{
+    QByteArray bytes = stored(idAna);
+    QBuffer buffer(&bytes);
+    return QImageReader(&buffer).size();
 }
 
 } // namespace pictures

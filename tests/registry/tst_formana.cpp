@@ -20,12 +20,12 @@ namespace {
 
 void makePhoto(int idAna)
 {
-    QVERIFY(pictures::writeJpeg(pictures::photo(idAna), 40, 60));
+    QVERIFY(pictures::storeJpeg(idAna, 40, 60));
 }
 
 bool photoExists(int idAna)
 {
-    return QFile::exists(pictures::photo(idAna));
+    return !pictures::stored(idAna).isEmpty();
 }
 
 // A double click with Ctrl held on the selected entry: the press takes the selection away
@@ -157,6 +157,7 @@ private slots:
     // The person is gone, but a photo that stays behind is no success.
     void photoThatCannotBeRemovedIsReported()
     {
+        VELMORA_FILE_ONLY();
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
         // A folder with something in it is a photo path that cannot be removed.
         QVERIFY(QDir().mkpath(pictures::photo(id) + QStringLiteral("/dentro")));

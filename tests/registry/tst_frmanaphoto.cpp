@@ -40,8 +40,9 @@ private slots:
         QFETCH(QSize, shown);
         MsgRecorder msg;
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
-        QVERIFY(QDir().mkpath(QStringLiteral("Dati/Foto")));
-        QVERIFY(QFile::copy(pics + QLatin1Char('/') + file, pictures::photo(id)));
+        QFile picture(pics + QLatin1Char('/') + file);
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        QVERIFY(pictures::putStored(id, picture.readAll()));
         FrmAna w;
         QVERIFY(open(w, QStringLiteral("ROSSI MARIO")));
         QCOMPARE(w.Image1->size(), shown);
@@ -63,7 +64,7 @@ private slots:
     {
         QFETCH(QString, how);
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
-        QVERIFY(pictures::writeJpeg(pictures::photo(id), 30, 30));
+        QVERIFY(pictures::storeJpeg(id, 30, 30));
         MsgRecorder msg;
         ModalHook modal;
         pick(modal, pics + QStringLiteral("/largo.jpg"));
@@ -75,7 +76,7 @@ private slots:
             drive::clickWidget(*w.Image2);
         QCOMPARE(modal.shown, QStringList{"FormCarica"});
         QVERIFY(msg.calls.isEmpty());
-        QCOMPARE(pictures::sizeOf(pictures::photo(id)), QSize(290, 100));
+        QCOMPARE(pictures::storedSize(id), QSize(290, 100));
         QCOMPARE(w.Image1->size(), QSize(145, 50));
         QVERIFY(!QFile::exists(pictures::photo(id) + QStringLiteral(".new")));
         // Photo changes are not saving: the person's data stays unmodified.
@@ -86,6 +87,7 @@ private slots:
     // Choosing the very file that is the person's photo must not lose it.
     void choosingTheOwnPhotoKeepsIt()
     {
+        VELMORA_FILE_ONLY();
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
         QVERIFY(pictures::writeJpeg(pictures::photo(id), 30, 40));
         MsgRecorder msg;
@@ -104,6 +106,7 @@ private slots:
     // stays as it was, with no temporary file beside it.
     void photoThatCannotBeReplacedStays()
     {
+        VELMORA_FILE_ONLY();
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
         const QString photo = pictures::photo(id);
         QVERIFY(makeStuckPath(photo));
@@ -133,7 +136,7 @@ private slots:
     {
         QFETCH(ui::Answer, answer);
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
-        QVERIFY(pictures::writeJpeg(pictures::photo(id), 30, 30));
+        QVERIFY(pictures::storeJpeg(id, 30, 30));
         MsgRecorder msg;
         msg.answers = {answer};
         ModalHook modal;
@@ -147,13 +150,14 @@ private slots:
         QCOMPARE(msg.last().icon, ui::Icon::Question);
         QCOMPARE(msg.last().buttons, ui::Buttons::YesNo);
         const bool removed = answer == ui::Answer::Yes;
-        QCOMPARE(QFile::exists(pictures::photo(id)), !removed);
+        QCOMPARE(pictures::stored(id).isEmpty(), removed);
         QCOMPARE(w.Image1->pixmap().isNull(), removed);
         w.close();
     }
 
     void photoThatCannotBeRemovedIsReported()
     {
+        VELMORA_FILE_ONLY();
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
         QVERIFY(makeStuckPath(pictures::photo(id)));
         MsgRecorder msg;
@@ -174,9 +178,10 @@ private slots:
         w.close();
     }
 
-    // A new person's photo stays only if the person is written; an existing person's
-    // photo change is not undone by ANNULLA.
-    void photoOfUnsavedNewPersonIsDiscarded_data()
+    // A new person's number is the store's to give when the person is written: the photo
+    // waits in the window until then and goes with the person, or nowhere. An existing
+    // person's photo change is not undone by ANNULLA.
+    void newPersonsPhotoGoesWithThePerson_data()
     {
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("typedName");
@@ -198,14 +203,13 @@ private slots:
                                            << ""
                                            << "BtnAnnulla" << true;
     }
-    void photoOfUnsavedNewPersonIsDiscarded()
+    void newPersonsPhotoGoesWithThePerson()
     {
         QFETCH(QString, opened);
         QFETCH(QString, typedName);
         QFETCH(QString, closing);
         QFETCH(bool, kept);
         fx->addPerson(QStringLiteral("ROSSI MARIO"));
-        const int number = opened.isEmpty() ? 2 : 1;
         MsgRecorder msg;
         ModalHook modal;
         pick(modal, pics + QStringLiteral("/alto.jpg"));
@@ -213,7 +217,10 @@ private slots:
             FrmAna w;
             QVERIFY(open(w, opened));
             w.BtnFoto->click();
-            QVERIFY(QFile::exists(pictures::photo(number)));
+            // Shown at once either way; stored at once only for a person already written.
+            QCOMPARE(w.Image1->size(), QSize(50, 205));
+            QCOMPARE(pictures::stored(1).isEmpty(), opened.isEmpty());
+            QVERIFY(pictures::stored(2).isEmpty());
             QVERIFY(drive::activate(w));
             if (!typedName.isEmpty())
                 drive::type(*w.TxtNome, typedName);
@@ -222,33 +229,63 @@ private slots:
             else if (closing != "none")
                 w.findChild<QPushButton *>(closing)->click();
         }
-        QCOMPARE(QFile::exists(pictures::photo(number)), kept);
-        if (closing == "BtnSalva")
-            QCOMPARE(column(number, QStringLiteral("Nome")).toString(), typedName);
+        const int number =
+            opened.isEmpty()
+                ? fx->scalar(QStringLiteral("SELECT max(IdAna) FROM Anagrafica")).toInt()
+                : 1;
+        QCOMPARE(pictures::storedSize(number).isValid(), kept);
+        if (closing == "BtnSalva") {
+            QCOMPARE(number, 2);
+            QCOMPARE(fx->joined(QStringLiteral("SELECT Nome FROM Anagrafica WHERE IdAna=2")),
+                     typedName);
+        }
+        QCOMPARE(fx->count(QStringLiteral("Anagrafica")), closing == "BtnSalva" ? 2 : 1);
         QCOMPARE(msg.calls.size(), closing == "BtnSalva" ? 1 : 0);
     }
 
-    void unsavedPhotoThatCannotBeDiscardedIsReported()
+    // The store refuses the new person: no photo is left without its person.
+    void refusedNewPersonLeavesNoPhoto()
     {
+        fx->refuse(QStringLiteral("nessun_nuovo"), QStringLiteral("BEFORE INSERT ON Anagrafica"),
+                   QStringLiteral("disco pieno"));
         MsgRecorder msg;
         ModalHook modal;
         pick(modal, pics + QStringLiteral("/alto.jpg"));
-        {
-            FrmAna w;
-            QVERIFY(open(w, QString()));
-            w.BtnFoto->click();
-            QVERIFY(makeStuckPath(pictures::photo(1)));
-            QVERIFY(drive::activate(w));
-            w.BtnAnnulla->click();
-            QVERIFY(!w.isVisible());
-        }
-        // Told once, not again when the window goes.
+        FrmAna w;
+        QVERIFY(open(w, QString()));
+        w.BtnFoto->click();
+        QVERIFY(drive::activate(w));
+        drive::type(*w.TxtNome, QStringLiteral("NUOVO"));
+        w.BtnSalva->click();
         QCOMPARE(msg.calls.size(), 1);
         QCOMPARE(msg.last().title, QStringLiteral("Errore"));
-        QCOMPARE(msg.last().icon, ui::Icon::Critical);
-        QVERIFY2(msg.last().text.startsWith(pictures::photo(1) + QStringLiteral(": ")),
-                 qPrintable(msg.last().text));
-        QVERIFY(QFileInfo(pictures::photo(1)).isDir());
+        QVERIFY(w.isVisible());
+        QCOMPARE(fx->count(QStringLiteral("Anagrafica")), 0);
+        QVERIFY(pictures::stored(1).isEmpty());
+        QCOMPARE(QDir(QStringLiteral("Dati/Foto")).entryList(QDir::Files), QStringList());
+        w.close();
+    }
+
+    // Choosing "no photo" for a new person takes back the one chosen before, after asking.
+    void newPersonsPhotoCanBeTakenBack()
+    {
+        MsgRecorder msg;
+        msg.answers = {ui::Answer::Yes};
+        ModalHook modal;
+        pick(modal, pics + QStringLiteral("/alto.jpg"));
+        FrmAna w;
+        QVERIFY(open(w, QString()));
+        w.BtnFoto->click();
+        QVERIFY(!w.Image1->pixmap().isNull());
+        pick(modal, QString());
+        w.BtnFoto->click();
+        QCOMPARE(msg.texts(), QStringList{"Eliminare FOTO ?"});
+        QVERIFY(w.Image1->pixmap().isNull());
+        QVERIFY(drive::activate(w));
+        drive::type(*w.TxtNome, QStringLiteral("NUOVO"));
+        w.BtnSalva->click();
+        QCOMPARE(fx->count(QStringLiteral("Anagrafica")), 1);
+        QVERIFY(pictures::stored(1).isEmpty());
     }
 };
 

@@ -76,6 +76,7 @@ private slots:
     // next one, and the replacement leaves nothing of its own behind.
     void leftoversDoNotBlockTheReplacement()
     {
+        VELMORA_FILE_ONLY();
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
         QVERIFY(pictures::writeJpeg(pictures::photo(id), 30, 40));
         QVERIFY(QDir().mkpath(pictures::photo(id) + QStringLiteral(".new/dentro")));
@@ -91,10 +92,12 @@ private slots:
         w.close();
     }
 
-    // A photo already under the number a new person is about to take belongs to nobody:
-    // it is put aside, next to any earlier one of the same name, and is not shown.
+    // A photo already under the number a new person takes belongs to nobody: it is put
+    // aside when the person is written, next to any earlier one of the same name, and never
+    // becomes the new person's.
     void waitingPhotoIsPutAside()
     {
+        VELMORA_FILE_ONLY();
         fx->addPerson(QStringLiteral("ROSSI MARIO"));
         QVERIFY(pictures::writeJpeg(pictures::photo(2), 50, 50, Qt::red));
         QVERIFY(pictures::writeJpeg(QStringLiteral("Dati/Foto/orfane/2.jpg"), 20, 20));
@@ -104,12 +107,13 @@ private slots:
         FrmAna w;
         QVERIFY(open(w, QString()));
         QCOMPARE(w.TxtId->text(), QStringLiteral("0002"));
+        QVERIFY(w.Image1->pixmap().isNull());
+        drive::type(*w.TxtNome, QStringLiteral("NUOVO"));
+        w.BtnSalva->click();
+        QCOMPARE(msg.texts(), QStringList{"Nuovo GIOCATORE inserito con successo"});
         QVERIFY(!QFile::exists(pictures::photo(2)));
         QCOMPARE(contentOf(QStringLiteral("Dati/Foto/orfane/2_2.jpg")), waiting);
         QCOMPARE(contentOf(QStringLiteral("Dati/Foto/orfane/2.jpg")), earlier);
-        QVERIFY(w.Image1->pixmap().isNull());
-        QCOMPARE(msg.texts(), QStringList());
-        w.close();
     }
 
     // A camera's full-size picture passes the memory Qt allows one picture unless it is
@@ -117,7 +121,7 @@ private slots:
     void largePhotoIsShown()
     {
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
-        QVERIFY(pictures::writeJpeg(pictures::photo(id), 8000, 6000));
+        QVERIFY(pictures::storeJpeg(id, 8000, 6000));
         MsgRecorder msg;
         FrmAna w;
         QVERIFY(open(w, QStringLiteral("ROSSI MARIO")));
@@ -130,22 +134,22 @@ private slots:
     void unreadablePhotoIsReported()
     {
         const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
-        QVERIFY(QDir().mkpath(QStringLiteral("Dati/Foto")));
-        QFile broken(pictures::photo(id));
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("\xFF\xD8\xFF\xE0 non una foto");
-        broken.close();
+        const QByteArray broken("\xFF\xD8\xFF\xE0 non una foto");
+        QVERIFY(pictures::putStored(id, broken));
         MsgRecorder msg;
         FrmAna w;
         QVERIFY(open(w, QStringLiteral("ROSSI MARIO")));
         QCOMPARE(msg.calls.size(), 1);
         QCOMPARE(msg.last().title, QStringLiteral("Errore"));
-        const QString told = QStringLiteral("Impossibile leggere la foto %1:\n")
-                                 .arg(QDir::toNativeSeparators(pictures::photo(id)));
+        // The file, or the person's number on a server.
+        const QString told =
+            QStringLiteral("Impossibile leggere la foto %1:\n")
+                .arg(teststore::onServer() ? QStringLiteral("foto %1").arg(id)
+                                           : QDir::toNativeSeparators(pictures::photo(id)));
         QVERIFY2(msg.last().text.startsWith(told) && msg.last().text.size() > told.size(),
                  qPrintable(msg.last().text));
         QVERIFY(w.Image1->pixmap().isNull());
-        QVERIFY(QFile::exists(pictures::photo(id)));
+        QCOMPARE(pictures::stored(id), broken);
         w.close();
     }
 };

@@ -399,7 +399,7 @@ private slots:
         fx->sql(QStringLiteral("DELETE FROM DatiGare WHERE rowid % 2 = 0"));
         fx->sql(QStringLiteral("UPDATE Anagrafica SET Nome='CAMBIATO' WHERE IdAna=1"));
         fx->addSeason(2040);
-        QVERIFY(QFile::remove(QStringLiteral("Dati/Foto/1.jpg")));
+        QVERIFY(dropPhoto(1));
         writePhoto(2, "un'altra foto");
         writePhoto(7, "foto in più");
         fx->sql(QStringLiteral("UPDATE Campionati SET Nome='RINOMINATO'"));
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(storeDump(), before);
         QCOMPARE(photo(1), QByteArray("foto di uno"));
         QCOMPARE(photo(2), QByteArray("foto di due"));
-        QVERIFY(!QFile::exists(QStringLiteral("Dati/Foto/7.jpg")));
+        QCOMPARE(photo(7), QByteArray("missing"));
         // The window shows the restored club, from its newest season on.
         QCOMPARE(entries(*form.ComboStag), seasons);
         QCOMPARE(form.ComboStag->currentText(), seasons.last());

@@ -2,6 +2,7 @@
 
 #include "data/Schema.h"
 #include "data/Sql.h"
+#include "support/TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,19 +31,50 @@ inline QString storeDump()
     return all;
 }
 
+// A person's photo where the open store keeps it: the file beside an SQLite store, the row
+// of Foto on a server. Empty when there is none.
+inline QByteArray storedPhoto(int idAna)
+{
+    if (teststore::onServer()) {
+        QSqlQuery q = data::run(QStringLiteral("SELECT Dati FROM Foto WHERE IdAna=?"), {idAna});
+        return q.next() ? q.value(0).toByteArray() : QByteArray();
+    }
+    QFile f(QStringLiteral("Dati/Foto/%1.jpg").arg(idAna));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Puts bytes as the photo of an existing person, where the open store keeps it.
+inline bool putPhoto(int idAna, const QByteArray &bytes)
+{
+    if (teststore::onServer()) {
+        data::run(QStringLiteral("DELETE FROM Foto WHERE IdAna=?"), {idAna});
+        data::run(QStringLiteral("INSERT INTO Foto (IdAna,Dati) VALUES (?,?)"), {idAna, bytes});
+        return true;
+    }
+    QDir().mkpath(QStringLiteral("Dati/Foto"));
+    QFile f(QStringLiteral("Dati/Foto/%1.jpg").arg(idAna));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline bool dropPhoto(int idAna)
+{
+    if (teststore::onServer()) {
+        data::run(QStringLiteral("DELETE FROM Foto WHERE IdAna=?"), {idAna});
+        return true;
+    }
+    return QFile::remove(QStringLiteral("Dati/Foto/%1.jpg").arg(idAna));
+}
+
 // A photo as the store keeps it, or "missing".
 inline QByteArray photo(int idAna)
 {
-    QFile f(QStringLiteral("Dati/Foto/%1.jpg").arg(idAna));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    const QByteArray bytes = storedPhoto(idAna);
+    return bytes.isEmpty() ? QByteArray("missing") : bytes;
 }
 
 inline void writePhoto(int idAna, const QByteArray &bytes)
 {
-    QDir().mkpath(QStringLiteral("Dati/Foto"));
-    QFile f(QStringLiteral("Dati/Foto/%1.jpg").arg(idAna));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    QVERIFY(putPhoto(idAna, bytes));
 }
 
 // Runs statements on a store that is not the open one (a backup's, say), as another tool
