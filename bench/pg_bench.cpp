@@ -258,8 +258,9 @@ void copyToServer(const QString &path, const data::StoreAddress &server)
     QSqlDatabase::removeDatabase(name);
     if (!error.isEmpty())
         throw Failure(QStringLiteral("copy: ") + error);
-    // What autovacuum would soon do on a club's server: the planner knows the tables' sizes.
-    data::runPlain(QStringLiteral("ANALYZE"));
+    // What autovacuum soon does on a club's server: the planner knows the tables' sizes and
+    // the rows are marked visible to all.
+    data::runPlain(QStringLiteral("VACUUM ANALYZE"));
     data::closeStore();
 }
 
@@ -446,22 +447,29 @@ int run(const Options &o)
     const data::StoreAddress direct = cluster.address(database.name());
     copyToServer(file, direct);
 
-    // The file: the floor the server is set against.
     openStore(fileAddress(file));
     const Selection selection = pickSelection();
     const QStringList fileRoster = rosterText(selection);
-    Refresh refresh{selection};
-    const Measure sqliteRefresh = measure(warmUps, runs, nullptr, refresh);
-    data::closeStore();
     std::printf("roster: season %d, championship %d, %d players; game %d\n", selection.season,
                 selection.camp, int(fileRoster.size() / 3), selection.game);
-
-    // The server on its own socket: what the engine and the driver cost, with no network.
     openStore(direct);
     if (rosterText(selection) != fileRoster)
         throw Failure(QStringLiteral("the roster on the server differs from the file's"));
-    const Measure localRefresh = measure(warmUps, runs, nullptr, refresh);
+
+    // With no network, the file against the server on its own socket: what the engine and the
+    // driver cost. The two take turns, so that both meet the same load on the machine.
+    Refresh refresh{selection};
+    const int rounds = o.quick ? 1 : 5;
+    std::vector<double> fileTimes, serverTimes;
+    for (int round = 0; round < rounds; ++round) {
+        openStore(fileAddress(file));
+        fileTimes.push_back(measure(warmUps, runs / rounds, nullptr, refresh).ms);
+        openStore(direct);
+        serverTimes.push_back(measure(warmUps, runs / rounds, nullptr, refresh).ms);
+    }
     data::closeStore();
+    const double sqliteRefresh = median(fileTimes);
+    const double localRefresh = median(serverTimes);
 
     // Through the relay, 0.5 ms each way: libpq talks TCP to it, in clear.
     bench::DelayRelay relay(bench::RelayTarget::unixSocket(cluster.socketPath().toStdString()),
@@ -494,7 +502,7 @@ int run(const Options &o)
     data::closeStore();
     relay.stop();
 
-    const double ratio = localRefresh.ms / sqliteRefresh.ms;
+    const double ratio = localRefresh / sqliteRefresh;
     std::printf("\nmedians of %d runs; relay 0.5 ms each way (1 ms round trip)\n", runs);
     std::printf("pg refresh (1 ms): %.2f\n", pgRefresh.ms);
     std::printf("pg open game (1 ms): %.2f\n", pgOpen.ms);
@@ -504,8 +512,8 @@ int run(const Options &o)
     std::printf("pg save game round trips: %.0f\n", pgSave.turns);
     std::printf("pg refresh / sqlite refresh (no delay): %.2f\n", ratio);
 
-    std::printf("\nno delay: sqlite refresh %.3f ms, pg refresh %.3f ms\n", sqliteRefresh.ms,
-                localRefresh.ms);
+    std::printf("\nno delay: sqlite refresh %.3f ms, pg refresh %.3f ms\n", sqliteRefresh,
+                localRefresh);
     struct Target {
         const char *what;
         double value, limit;
