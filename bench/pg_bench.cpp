@@ -418,6 +418,15 @@ void listStatements(const Cluster &cluster, const char *what, const std::functio
     std::printf("\n");
 }
 
+// Other programs' work on this machine shows in every figure: the last minute's load.
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readLine()).section(u' ', 0, 0);
+}
+
 struct Options {
     bool quick = false;
     bool statements = false;
@@ -436,6 +445,7 @@ int run(const Options &o)
     const int runs = o.quick ? 3 : o.runs;
     const int warmUps = o.quick ? 1 : 20;
 
+    const QString startLoad = loadAverage();
     QTemporaryDir dir;
     if (!dir.isValid())
         throw Failure(QStringLiteral("no temporary folder"));
@@ -503,7 +513,9 @@ int run(const Options &o)
     relay.stop();
 
     const double ratio = localRefresh / sqliteRefresh;
-    std::printf("\nmedians of %d runs; relay 0.5 ms each way (1 ms round trip)\n", runs);
+    std::printf("\nmedians of %d runs; relay 0.5 ms each way (1 ms round trip); load average "
+                "%s at the start, %s at the end\n",
+                runs, qPrintable(startLoad), qPrintable(loadAverage()));
     std::printf("pg refresh (1 ms): %.2f\n", pgRefresh.ms);
     std::printf("pg open game (1 ms): %.2f\n", pgOpen.ms);
     std::printf("pg save game (1 ms): %.2f\n", pgSave.ms);
