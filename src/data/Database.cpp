@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
 
 namespace data {
 
@@ -20,6 +23,9 @@ const QString probeName = QStringLiteral("velmora-probe");
 int busyMs = 3000;
 bool readOnlyStore = false;
 StoreAddress opened;
+// The server store whose connection was lost and is not back yet.
+bool lost = false;
+StoreAddress lostAddress;
 
 QString options(bool readOnly)
 {
@@ -133,6 +139,7 @@ StoreAddress openAddress()
 
 Opening open(const StoreAddress &address)
 {
+    lost = false;
     Opening result = address.isServer() ? openServer(address) : open(address.path);
     if (result.reason.isEmpty() && address.isServer())
         opened = address; // a file's is recorded where it opens
@@ -142,6 +149,47 @@ Opening open(const StoreAddress &address)
 QSqlDatabase connection()
 {
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+}
+
+bool connectionBroken()
+{
+    if (!isServer())
+        return false;
+    const QSqlDatabase db = connection();
+    if (!db.isValid())
+        return false;
+    // The driver closes its side when a statement finds the connection gone.
+    if (!db.isOpen())
+        return true;
+    // The driver does not say; libpq knows without a round trip.
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    PGconn *const c = *static_cast<PGconn *const *>(handle.constData());
+    // Reading what is there finds a connection the server has closed since.
+    return c && (PQstatus(c) == CONNECTION_BAD || !PQconsumeInput(c));
+}
+
+void noteConnectionLost()
+{
+    if (lost || !opened.isServer())
+        return;
+    lost = true;
+    lostAddress = opened;
+}
+
+void reconnectIfLost()
+{
+    if (!lost && connectionBroken())
+        noteConnectionLost();
+    if (!lost)
+        return;
+    const StoreAddress address = lostAddress;
+    const Opening again = open(address);
+    if (!again.reason.isEmpty()) {
+        lost = true;
+        throw DbError(again.reason, QStringLiteral("08006"), Engine::Server);
+    }
 }
 
 void setBusyTimeout(int ms)

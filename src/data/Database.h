@@ -50,4 +50,16 @@ QString engineVersion();
 // The one connection of the application.
 QSqlDatabase connection();
 
+// True when the server's connection has gone (a restarted server, a dropped network); never
+// on a file.
+bool connectionBroken();
+
+// The server ended the session: the next action connects again.
+void noteConnectionLost();
+
+// Called before the first statement of each action: after a lost connection it connects
+// again and sets the session up as at the start. Throws DbError while the server cannot be
+// reached; the next action tries again.
+void reconnectIfLost();
+
 } // namespace data

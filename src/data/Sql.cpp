@@ -28,7 +28,15 @@ DbError dbError(const QSqlError &error, Engine engine)
         t = error.driverText();
     if (t.isEmpty())
         t = error.text();
-    const QString code = error.nativeErrorCode();
+    QString code = error.nativeErrorCode();
+    if (engine == Engine::Server) {
+        // libpq gives no SQLSTATE when the connection itself went; a FATAL error ends the
+        // session even before the connection shows it.
+        if (code.isEmpty() && (t.startsWith(QLatin1String("FATAL")) || connectionBroken()))
+            code = QStringLiteral("08006");
+        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P0")))
+            noteConnectionLost();
+    }
     // The server's own text begins with its severity ("ERROR:  ..."): the detail is the rest.
     if (engine == Engine::Server)
         t = t.remove(QRegularExpression(QStringLiteral("^[A-Z]+:\\s+")))
@@ -154,6 +162,8 @@ bool DbError::connectionLost() const
 
 QSqlQuery prepare(const QString &sql)
 {
+    if (transactionDepth == 0)
+        reconnectIfLost();
     QSqlQuery query(connection());
     // On the server a forward-only query is fetched row by row, and the next statement on
     // the connection silently drops the rows not yet read: a loop that runs a statement
@@ -194,6 +204,8 @@ QHash<QString, QSqlQuery> &keptStatements()
 
 QSqlQuery &runKept(const QString &sql, const QVariantList &values)
 {
+    if (transactionDepth == 0)
+        reconnectIfLost(); // the kept statements go with a lost connection
     auto &kept = keptStatements();
     auto it = kept.find(sql);
     if (it == kept.end())
@@ -248,6 +260,8 @@ QString text(const QVariant &value)
 
 void runPlain(const QString &sql)
 {
+    if (transactionDepth == 0)
+        reconnectIfLost();
     QSqlQuery q(connection());
     if (!q.exec(sql))
         throw dbError(q.lastError());
@@ -257,6 +271,7 @@ void runPlain(const QString &sql)
 Transaction::Transaction()
 {
     if (transactionDepth == 0) {
+        reconnectIfLost();
         QSqlDatabase db = connection();
         dialect().begin(db);
     } else {

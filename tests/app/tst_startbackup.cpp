@@ -8,6 +8,7 @@
 #include "support/Dump.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,6 +131,7 @@ private slots:
     // status bar.
     void restoreCutShortIsUndoneAndSaid()
     {
+        VELMORA_FILE_ONLY(); // the swap of the store file and the photo folder
         QVERIFY(data::openStore(data::storePath()).isEmpty());
         fx->addSeason(2030);
         QCOMPARE(data::writeBackup(QStringLiteral("copia"), QDateTime(today, QTime(8, 5))),

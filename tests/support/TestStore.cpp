@@ -122,6 +122,13 @@ void emptyServerDatabase()
     exec(admin, QStringLiteral("CREATE SCHEMA public"));
 }
 
+void cutConnections()
+{
+    QSqlDatabase admin = connect(adminName, serverAddress());
+    exec(admin, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                               "datname=current_database() AND pid<>pg_backend_pid()"));
+}
+
 data::StoreAddress freshStore()
 {
     if (!onServer()) {

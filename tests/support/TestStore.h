@@ -16,6 +16,10 @@ data::StoreAddress serverAddress();
 // Empties this process's database: every table, sequence and function of the last test gone.
 void emptyServerDatabase();
 
+// Ends the application's connections to this process's database from the server's side, as
+// a restarted server or a dropped network would.
+void cutConnections();
+
 // The store a fresh Fixture opens: the file Dati/Velmora.mdb, or the emptied server database.
 data::StoreAddress freshStore();
 
