@@ -380,22 +380,36 @@ private slots:
         QVERIFY(!QFileInfo::exists(QStringLiteral("altrove")));
     }
 
-    // One transaction: a copy that fails after its first rows leaves the old club whole.
+    void failingCopyLeavesTheServerAsItWas_data()
+    {
+        QTest::addColumn<QString>("goals");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("refused by the server") << "'tre'"
+                                               << "Gare: ";
+        // The server rounds it into its integer column: only the comparison can tell.
+        QTest::newRow("changed on the way")
+            << "2.5"
+            << "diversa dall'origine (Gare: IdGara 2, colonna GolA: \"3\" invece di \"2.5\")";
+    }
+
+    // One transaction, compared before it ends: a copy that fails after its first rows
+    // leaves the old club whole.
     void failingCopyLeavesTheServerAsItWas()
     {
         VELMORA_SERVER_ONLY();
+        QFETCH(QString, goals);
+        QFETCH(QString, said);
         const data::StoreAddress first = makeClub(QStringLiteral("prima"));
         const data::StoreAddress m = middle();
         QCOMPARE(copyTool({typed(first), typed(m)}).code, 0);
         const QString before = contents(m);
         const data::StoreAddress second = makeClub(QStringLiteral("seconda"));
         QCOMPARE(data::open(second).reason, QString());
-        data::run(QStringLiteral("UPDATE Gare SET GolA='tre' WHERE IdGara=(SELECT max(IdGara) "
-                                 "FROM Gare)"));
+        data::runPlain(QStringLiteral("UPDATE Gare SET GolA=%1 WHERE IdGara=2").arg(goals));
         data::closeStore();
         const Ran r = copyTool({QStringLiteral("--replace"), typed(second), typed(m)});
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("Gare")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
         QCOMPARE(contents(m), before);
     }
 
