@@ -1,6 +1,7 @@
 #include "data/StoreCopy.h"
 
 #include "data/Copy.h"
+#include "data/CopyCompare.h"
 #include "data/CopySide.h"
 #include "data/Files.h"
 #include "data/Integrity.h"
@@ -20,7 +21,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace data {
 
@@ -89,8 +89,6 @@ private:
     // What the target holds, as "12 persone, 30 gare, ...", empty when it holds no club.
     QString heldClub(const Connection &target, const Photos &photos) const;
     void compare(const Connection &target, const Photos &targetPhotos);
-    void compareTable(const Connection &target, const TableColumns &t, QStringList &differences);
-    void comparePhotos(const Photos &targetPhotos, QStringList &differences);
 
     StoreAddress m_from, m_to;
     bool m_replace;
@@ -444,10 +442,8 @@ void Copier::toFile()
 void Copier::compare(const Connection &target, const Photos &targetPhotos)
 {
     say(QStringLiteral("Confronto tra origine e destinazione."));
-    QStringList differences;
-    for (const TableColumns &t : tableColumns())
-        compareTable(target, t, differences);
-    comparePhotos(targetPhotos, differences);
+    const QStringList differences =
+        compareClubs(m_source, target, sourcePhotos(m_from, m_source), targetPhotos, m_counts);
     if (!differences.isEmpty()) {
         for (const QString &d : std::as_const(differences))
             say(QStringLiteral("Differenza - %1.").arg(d));
@@ -455,110 +451,6 @@ void Copier::compare(const Connection &target, const Photos &targetPhotos)
                             "cambiata.")
                  .arg(differences.join(QStringLiteral("; "))));
     }
-}
-
-// A value as both engines give it: numbers by value (an integral REAL reads as the
-// integer), text as text, Null apart from both.
-QString canonical(const QVariant &v)
-{
-    if (v.isNull())
-        return QStringLiteral("NULL");
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return QStringLiteral("n:") + QString::number(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return QStringLiteral("n:") + QString::number(qint64(d));
-        return QStringLiteral("n:") + QString::number(d, 'g', 17);
-    }
-    default:
-        return QStringLiteral("t:") + v.toString();
-    }
-}
-
-QString shownValue(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("Null") : QLatin1Char('"') + v.toString() + QLatin1Char('"');
-}
-
-// Both sides in row order side by side: a row missing, added or different in any column.
-void Copier::compareTable(const Connection &target, const TableColumns &t, QStringList &differences)
-{
-    QStringList columns = t.columns;
-    if (t.key() == QLatin1String("rowid"))
-        columns.prepend(t.key());
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(columns.join(u','), t.table, t.key());
-    QSqlQuery a = m_source.run(sql);
-    QSqlQuery b = target.run(sql);
-    constexpr int told = 5; // differences told of each table
-    int same = 0, differing = 0;
-    const auto note = [&](const QString &what) {
-        if (++differing <= told)
-            differences << QStringLiteral("%1: %2").arg(t.table, what);
-    };
-    constexpr qlonglong none = std::numeric_limits<qlonglong>::max();
-    bool hasA = a.next(), hasB = b.next();
-    while (hasA || hasB) {
-        const qlonglong ka = hasA ? a.value(0).toLongLong() : none;
-        const qlonglong kb = hasB ? b.value(0).toLongLong() : none;
-        if (ka < kb) {
-            note(QStringLiteral("manca %1 %2").arg(t.key()).arg(ka));
-            hasA = a.next();
-            continue;
-        }
-        if (kb < ka) {
-            note(QStringLiteral("in più %1 %2").arg(t.key()).arg(kb));
-            hasB = b.next();
-            continue;
-        }
-        QString differs;
-        for (int c = 1; c < columns.size() && differs.isEmpty(); ++c)
-            if (canonical(a.value(c)) != canonical(b.value(c)))
-                differs = QStringLiteral("%1 %2, colonna %3: %4 invece di %5")
-                              .arg(t.key())
-                              .arg(ka)
-                              .arg(columns.at(c), shownValue(b.value(c)), shownValue(a.value(c)));
-        if (differs.isEmpty())
-            ++same;
-        else
-            note(differs);
-        hasA = a.next();
-        hasB = b.next();
-    }
-    if (a.lastError().isValid())
-        m_source.fail(a.lastError(), t.table);
-    if (b.lastError().isValid())
-        target.fail(b.lastError(), t.table);
-    if (differing > told)
-        differences
-            << QStringLiteral("%1: altre %2 righe diverse").arg(t.table).arg(differing - told);
-    m_counts.append({t.table, same});
-}
-
-void Copier::comparePhotos(const Photos &targetPhotos, QStringList &differences)
-{
-    const Photos source = sourcePhotos(m_from, m_source);
-    const QList<int> copied = targetPhotos.numbers();
-    if (copied != m_photos) {
-        differences << QStringLiteral("Foto: %1 nell'origine, %2 nella destinazione")
-                           .arg(m_photos.size())
-                           .arg(copied.size());
-        return;
-    }
-    int same = 0;
-    for (int n : std::as_const(m_photos)) {
-        if (source.read(n) == targetPhotos.read(n))
-            ++same;
-        else
-            differences << QStringLiteral("Foto: la foto %1 è diversa").arg(n);
-    }
-    m_counts.append({QStringLiteral("Foto"), same});
 }
 
 StoreCopy Copier::run()
