@@ -38,15 +38,20 @@ int main(int argc, char *argv[])
     parser.addOption(replace);
     parser.addPositionalArgument(QStringLiteral("DA"), QStringLiteral("archivio di origine"));
     parser.addPositionalArgument(QStringLiteral("A"), QStringLiteral("archivio di destinazione"));
+    const QString usage = QStringLiteral("Uso: velmora-copy [--replace] DA A");
     if (!parser.parse(QCoreApplication::arguments())) {
-        say(stderr, parser.errorText());
+        const QStringList unknown = parser.unknownOptionNames();
+        say(stderr,
+            QStringLiteral("Opzione non valida: %1. %2")
+                .arg(unknown.isEmpty() ? parser.errorText() : unknown.join(QStringLiteral(", ")),
+                     usage));
         return 1;
     }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2) {
-        say(stderr, QStringLiteral("Uso: velmora-copy [--replace] DA A"));
+        say(stderr, usage);
         return 1;
     }
 
