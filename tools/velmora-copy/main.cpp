@@ -41,10 +41,10 @@ int main(int argc, char *argv[])
     const QString usage = QStringLiteral("Uso: velmora-copy [--replace] DA A");
     if (!parser.parse(QCoreApplication::arguments())) {
         const QStringList unknown = parser.unknownOptionNames();
-        say(stderr,
-            QStringLiteral("Opzione non valida: %1. %2")
-                .arg(unknown.isEmpty() ? parser.errorText() : unknown.join(QStringLiteral(", ")),
-                     usage));
+        QString what = unknown.isEmpty() ? parser.errorText() : unknown.join(QStringLiteral(", "));
+        if (what.endsWith(QLatin1Char('.')))
+            what.chop(1);
+        say(stderr, QStringLiteral("Opzione non valida: %1. %2").arg(what, usage));
         return 1;
     }
     if (parser.isSet(QStringLiteral("help")))
