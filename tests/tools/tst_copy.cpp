@@ -3,6 +3,7 @@
 #include "data/Games.h"
 #include "data/Persons.h"
 #include "data/Sql.h"
+#include "data/StoreCopy.h"
 #include "demo/DemoClub.h"
 #include "support/Dump.h"
 #include "support/Fixture.h"
@@ -411,6 +412,29 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(said), qPrintable(r.err));
         QCOMPARE(contents(m), before);
+    }
+
+    // As a window would run it: the application's own store stays open and untouched.
+    void copiesBesideTheOpenStore()
+    {
+        const data::StoreAddress source = makeClub(QStringLiteral("origine"));
+        QCOMPARE(data::open(teststore::freshStore()).reason, QString());
+        const int own = data::insertPerson({0, QStringLiteral("SOLO QUI"), {}, {}, {}, {}});
+        QStringList told;
+        const data::StoreCopy copy =
+            data::copyStore(source, fileIn(QStringLiteral("altrove")), false,
+                            [&](const QString &line) { told << line; });
+        QCOMPARE(copy.error, QString());
+        QCOMPARE(copy.outcome, data::StoreCopy::Copied);
+        QCOMPARE(copy.counts.last(), (QPair<QString, int>(QStringLiteral("Foto"), 3)));
+        QVERIFY(told.first().startsWith(QStringLiteral("Controllo dell'origine")));
+        QCOMPARE(data::isServer(), teststore::onServer());
+        QCOMPARE(data::scalar(QStringLiteral("SELECT Nome FROM Anagrafica WHERE IdAna=?"), {own})
+                     .toString(),
+                 QStringLiteral("SOLO QUI"));
+        QCOMPARE(data::scalar(QStringLiteral("SELECT count(*) FROM Anagrafica")).toInt(), 1);
+        data::closeStore();
+        QCOMPARE(contents(fileIn(QStringLiteral("altrove"))), contents(source));
     }
 
     // A Velmora working on the target's folder keeps it: nothing is replaced under it.
