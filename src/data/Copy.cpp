@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QVariantList>
 
 namespace data {
 
@@ -26,6 +27,8 @@ QString failure(const QSqlError &e, const QString &what)
 
 QString copyRows(QSqlDatabase &from, QSqlDatabase &to, bool toServer)
 {
+    // Rows go in batches, one statement each: on a server every statement is a round trip.
+    constexpr int batch = 200;
     for (const TableColumns &t : tableColumns()) {
         QStringList columns = t.columns;
         if (t.key() == QLatin1String("rowid"))
@@ -35,22 +38,43 @@ QString copyRows(QSqlDatabase &from, QSqlDatabase &to, bool toServer)
         if (!read.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                            .arg(columns.join(u','), t.table, t.key())))
             return failure(read.lastError(), t.table);
-        const QStringList marks(columns.size(), QStringLiteral("?"));
-        QSqlQuery write(to);
+        const QString row = QLatin1Char('(') +
+                            QStringList(columns.size(), QStringLiteral("?")).join(u',') +
+                            QLatin1Char(')');
         // The server's row numbers are its own unless given: here they are.
         const QString overriding =
             toServer ? QStringLiteral(" OVERRIDING SYSTEM VALUE") : QString();
-        if (!write.prepare(QStringLiteral("INSERT INTO %1 (%2)%3 VALUES (%4)")
-                               .arg(t.table, columns.join(u','), overriding, marks.join(u','))))
-            return failure(write.lastError(), t.table);
+        const auto insert = [&](QSqlQuery &write, int rows) {
+            return write.prepare(QStringLiteral("INSERT INTO %1 (%2)%3 VALUES %4")
+                                     .arg(t.table, columns.join(u','), overriding,
+                                          QStringList(rows, row).join(u',')));
+        };
+        QSqlQuery full(to); // prepared once the first batch is full
+        bool prepared = false;
+        QVariantList values;
+        const auto flush = [&](QSqlQuery &write) {
+            for (int i = 0; i < values.size(); ++i)
+                write.bindValue(i, values.at(i));
+            values.clear();
+            return write.exec();
+        };
         while (read.next()) {
             for (int c = 0; c < columns.size(); ++c)
-                write.bindValue(c, read.value(c));
-            if (!write.exec())
-                return failure(write.lastError(), t.table);
+                values << read.value(c);
+            if (values.size() < batch * columns.size())
+                continue;
+            if (!prepared && !(prepared = insert(full, batch)))
+                return failure(full.lastError(), t.table);
+            if (!flush(full))
+                return failure(full.lastError(), t.table);
         }
         if (read.lastError().isValid())
             return failure(read.lastError(), t.table);
+        if (!values.isEmpty()) {
+            QSqlQuery rest(to);
+            if (!insert(rest, int(values.size() / columns.size())) || !flush(rest))
+                return failure(rest.lastError(), t.table);
+        }
     }
     return {};
 }

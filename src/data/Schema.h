@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ QString newerStoreText(int version);
 // The server's counterpart of ensureSchema: the seven tables, the photos, the layout's
 // version, the sequences and the indexes, made or completed in one transaction. Throws.
 void ensureServerSchema(const QString &appVersion);
+// The same on another connection to a server, inside the transaction that its caller holds.
+void ensureServerSchema(QSqlDatabase &db, const QString &appVersion);
 
 // The tables and indexes, as the file creates them.
 struct SchemaObject {

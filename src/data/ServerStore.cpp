@@ -59,9 +59,11 @@ void setUpSession()
     runPlain(QStringLiteral("SET lock_timeout = %1").arg(busyTimeout()));
 }
 
-QString connectDriver(const StoreAddress &a)
+} // namespace
+
+QString connectServer(const StoreAddress &a, const QString &connectionName)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!db.isValid())
         return QStringLiteral("Manca il driver PostgreSQL di Qt (pacchetto libqt6sql6-psql).");
     db.setHostName(a.host);
@@ -77,8 +79,6 @@ QString connectDriver(const StoreAddress &a)
     }
     return {};
 }
-
-} // namespace
 
 Opening connectionFailure(const StoreAddress &a, const QString &driverText)
 {
@@ -119,7 +119,7 @@ Opening openServer(const StoreAddress &a)
 {
     closeStore();
     setEngine(Engine::Server);
-    const QString failure = connectDriver(a);
+    const QString failure = connectServer(a, QLatin1String(QSqlDatabase::defaultConnection));
     if (!failure.isEmpty()) {
         closeStore();
         return connectionFailure(a, failure);

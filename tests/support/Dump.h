@@ -14,7 +14,7 @@
 #include <QTest>
 
 // Every row of the seven tables, in rowid order, as text: two stores hold the same data
-// when their dumps are equal.
+// when their dumps are equal, whichever engine each is on.
 inline QString storeDump()
 {
     QString all;
@@ -24,7 +24,7 @@ inline QString storeDump()
         all += t.table + QLatin1Char('\n');
         while (q.next()) {
             for (int c = 0; c < q.record().count(); ++c)
-                all += q.value(c).toString() + QLatin1Char('|');
+                all += data::field(q, c).toString() + QLatin1Char('|'); // Null apart from 0
             all += QLatin1Char('\n');
         }
     }
