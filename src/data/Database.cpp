@@ -137,12 +137,57 @@ StoreAddress openAddress()
     return opened;
 }
 
+namespace {
+// The server's counterpart of a file that takes no writes: a user granted only reading. A
+// user who may not even read is refused with the tables that say so.
+Opening checkRights(const StoreAddress &address)
+{
+    // The names are ours, not typed by anybody: one statement asks for all of them.
+    QStringList rows{QStringLiteral("('Foto')")};
+    for (const TableColumns &t : tableColumns())
+        rows << QStringLiteral("('%1')").arg(t.table);
+    QSqlQuery q = run(QStringLiteral("SELECT t,has_table_privilege(lower(t),'SELECT'),"
+                                     "has_table_privilege(lower(t),'INSERT') AND "
+                                     "has_table_privilege(lower(t),'UPDATE') AND "
+                                     "has_table_privilege(lower(t),'DELETE') "
+                                     "FROM (VALUES %1) AS v(t)")
+                          .arg(rows.join(QLatin1Char(','))));
+    QStringList unreadable;
+    bool writes = true;
+    while (q.next()) {
+        if (!q.value(1).toBool())
+            unreadable << q.value(0).toString();
+        writes = writes && q.value(2).toBool();
+    }
+    Opening result;
+    if (!unreadable.isEmpty()) {
+        result.reason =
+            QStringLiteral("L'utente %1 non ha il permesso di leggere i dati sul "
+                           "server (tabelle: %2).")
+                .arg(address.user.isEmpty() ? QStringLiteral("collegato") : address.user,
+                     unreadable.join(QStringLiteral(", ")));
+        return result;
+    }
+    readOnlyStore = !writes;
+    result.readOnly = !writes;
+    return result;
+}
+} // namespace
+
 Opening open(const StoreAddress &address)
 {
     lost = false;
     Opening result = address.isServer() ? openServer(address) : open(address.path);
-    if (result.reason.isEmpty() && address.isServer())
+    if (result.reason.isEmpty() && address.isServer()) {
         opened = address; // a file's is recorded where it opens
+        try {
+            result = checkRights(address);
+        } catch (const DbError &e) {
+            result = failed(e);
+        }
+        if (!result.reason.isEmpty())
+            closeStore();
+    }
     return result;
 }
 

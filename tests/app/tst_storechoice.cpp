@@ -1,6 +1,7 @@
 #include "app/StoreChoice.h"
 #include "app/Velmora.h"
 #include "data/Database.h"
+#include "data/Sql.h"
 #include "roster/Form1.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -113,6 +114,66 @@ private slots:
         } else {
             QVERIFY(QFileInfo(QStringLiteral("altro/club.mdb")).isFile());
             QCOMPARE(title, QStringLiteral("VELMORA - Versione 1.0.0"));
+        }
+    }
+
+    // A server's user granted only reading works as on a file that takes no writes; one who
+    // may not read is told which tables he cannot read.
+    void userRightsDecideTheOpening_data()
+    {
+        QTest::addColumn<QString>("grants"); // after the role's name
+        QTest::addColumn<QString>("told");   // empty when it opens, for reading only
+        QTest::newRow("reads only") << "GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1"
+                                    << "";
+        QTest::newRow("reads nothing") << ""
+                                       << "non consente questa operazione all'utente collegato";
+        QTest::newRow("reads all but the photos")
+            << "GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1|REVOKE SELECT ON Foto FROM %1"
+            << "non ha il permesso di leggere i dati sul server (tabelle: Foto)";
+    }
+    void userRightsDecideTheOpening()
+    {
+        if (!teststore::onServer())
+            QSKIP("the rights of a server's user: a file has no users");
+        QFETCH(QString, grants);
+        QFETCH(QString, told);
+        data::StoreAddress store = teststore::freshStore();
+        QCOMPARE(data::open(store).reason, QString());
+        const QString role =
+            QStringLiteral("velmora_lettore_%1").arg(QCoreApplication::applicationPid());
+        fx->sql(QStringLiteral("DROP ROLE IF EXISTS ") + role);
+        fx->sql(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+        fx->sql(QStringLiteral("GRANT USAGE ON SCHEMA public TO ") + role);
+        for (const QString &grant : grants.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            fx->sql(grant.arg(role));
+        data::closeStore();
+        struct DropRole {
+            QString role;
+            data::StoreAddress store;
+            ~DropRole()
+            {
+                data::closeStore();
+                data::open(store);
+                data::runPlain(QStringLiteral("DROP OWNED BY ") + role);
+                data::runPlain(QStringLiteral("DROP ROLE ") + role);
+                data::closeStore();
+            }
+        } dropRole{role, store};
+
+        data::StoreAddress asReader = store;
+        asReader.user = role;
+        qputenv("VELMORA_DATABASE", asReader.text().toUtf8());
+        MsgRecorder msg;
+        QString title;
+        if (told.isEmpty()) // else no window comes up to leave
+            leaveOnceShown(&title);
+        QCOMPARE(runVelmora(*qApp), told.isEmpty() ? 0 : 1);
+        if (told.isEmpty()) {
+            QVERIFY2(title.contains(QStringLiteral(" - sola lettura")), qPrintable(title));
+            QCOMPARE(msg.texts(), QStringList());
+        } else {
+            QCOMPARE(msg.calls.size(), 1);
+            QVERIFY2(msg.last().text.contains(told), qPrintable(msg.last().text));
         }
     }
 };
