@@ -135,18 +135,20 @@ bool saveMedicalRecord(int idAna, int season, const MedicalRecord &record)
 
 PersonSaved savePerson(const PersonDraft &draft)
 {
-    Transaction transaction;
-    int idAna = draft.person.idAna;
-    if (draft.isNew)
-        idAna = insertPerson(draft.person);
-    else if (!updatePerson(draft.person))
-        return PersonSaved::PersonMissing;
-    bool clothingSaved = true;
-    if (draft.clothing)
-        clothingSaved = saveSeasonClothing(idAna, draft.season, *draft.clothing);
-    // The person stays written when only the enrolment has gone.
-    transaction.commit();
-    return clothingSaved ? PersonSaved::Saved : PersonSaved::ClothingMissing;
+    return unitOfWork([&] {
+        Transaction transaction;
+        int idAna = draft.person.idAna;
+        if (draft.isNew)
+            idAna = insertPerson(draft.person);
+        else if (!updatePerson(draft.person))
+            return PersonSaved::PersonMissing;
+        bool clothingSaved = true;
+        if (draft.clothing)
+            clothingSaved = saveSeasonClothing(idAna, draft.season, *draft.clothing);
+        // The person stays written when only the enrolment has gone.
+        transaction.commit();
+        return clothingSaved ? PersonSaved::Saved : PersonSaved::ClothingMissing;
+    });
 }
 
 } // namespace data
