@@ -160,9 +160,9 @@ QList<QStringList> gamesTable(int season, int camp)
                       text(field(games, 3)), text(field(games, 4)), text(field(games, 5))}});
     }
     for (Game &game : list) {
-        const std::optional<GameHeader> header = gameHeader(game.id);
-        game.cells << (header ? text(header->addedTime) : QString());
-        const QList<GameEvent> events = gameEvents(game.id);
+        const std::optional<GameSheet> sheet = gameSheet(game.id);
+        game.cells << (sheet ? text(sheet->header.addedTime) : QString());
+        const QList<GameEvent> events = sheet ? sheet->events : QList<GameEvent>();
         const QList<Substitution> subs = substitutions(events);
         qsizetype nextSub = 0;
         bool any = false;
