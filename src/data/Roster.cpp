@@ -95,15 +95,14 @@ std::optional<SeasonData> seasonData(int idGio)
 
 bool saveSeasonData(int idGio, const SeasonData &v)
 {
+    // One statement: a missing enrolment is one that no row was written for.
     return unitOfWork([&] {
-        Transaction tx;
-        if (!exists(QStringLiteral("SELECT 1 FROM Giocatori WHERE IdGio=? LIMIT 1"), {idGio}))
-            return false;
-        run(QStringLiteral("UPDATE Giocatori SET Ruolo=COALESCE(?,Ruolo),Peso=?,Altezza=?,"
-                           "Scadenza=?,SocPre=?,Squalifiche=? WHERE IdGio=?"),
-            {v.role, v.weight, v.height, v.expiry, v.previousClub, v.suspensions, idGio});
-        tx.commit();
-        return true;
+        QSqlQuery &q =
+            runKept(QStringLiteral("UPDATE Giocatori SET Ruolo=COALESCE(?,Ruolo),"
+                                   "Peso=?,Altezza=?,Scadenza=?,SocPre=?,Squalifiche=? "
+                                   "WHERE IdGio=?"),
+                    {v.role, v.weight, v.height, v.expiry, v.previousClub, v.suspensions, idGio});
+        return q.numRowsAffected() > 0;
     });
 }
 
