@@ -21,11 +21,10 @@ int enrol(int idAna, int season, int camp)
 {
     // IdGio is given explicitly so that a store made by other tools, where it is no row
     // key, still numbers its players.
-    return scalar(QStringLiteral("INSERT INTO Giocatori (IdGio,IdAna,Stagione,Camp) VALUES "
-                                 "(%1,?,?,?) RETURNING IdGio")
-                      .arg(dialect().newNumber(QStringLiteral("Giocatori"))),
-                  {idAna, season, camp})
-        .toInt();
+    const QString insert = QStringLiteral("INSERT INTO Giocatori (IdGio,IdAna,Stagione,Camp) "
+                                          "VALUES (%1,?,?,?) RETURNING IdGio")
+                               .arg(dialect().newNumber(QStringLiteral("Giocatori")));
+    return unitOfWork([&] { return keptScalar(insert, {idAna, season, camp}).toInt(); });
 }
 
 } // namespace data

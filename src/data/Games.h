@@ -50,6 +50,14 @@ struct GameEvent {
 // the rows were written.
 QList<GameEvent> gameEvents(int idGara);
 
+// What the game editor shows of a stored game, read at once: nothing when no game has
+// this id.
+struct GameSheet {
+    GameHeader header;
+    QList<GameEvent> events;
+};
+std::optional<GameSheet> gameSheet(int idGara);
+
 // A substitution as the game's rows tell it: each "SA" row (by minute, then in the order
 // written) with the first "SF" row of its minute not yet taken. An "SF" row without its "SA"
 // is left out; an "SA" row without its "SF" has no player coming on (idIn 0).

@@ -14,9 +14,10 @@ const QString byRoleAndName =
 QList<LineupPlayer> players(const QString &sql, const QVariantList &values)
 {
     QList<LineupPlayer> result;
-    QSqlQuery q = run(sql, values);
+    QSqlQuery &q = runKept(sql, values);
     while (q.next())
         result.append({field(q, 0).toInt(), text(field(q, 1)), text(field(q, 2))});
+    q.finish();
     return result;
 }
 
@@ -59,45 +60,46 @@ const QString eventRows = QStringLiteral("FROM DatiGare WHERE IdGara=? AND IdGio
 
 bool hasGameEvents(int idGara, int idGio)
 {
-    return exists(QStringLiteral("SELECT 1 ") + eventRows + QStringLiteral(" LIMIT 1"),
-                  {idGara, idGio});
+    return !keptScalar(QStringLiteral("SELECT 1 ") + eventRows + QStringLiteral(" LIMIT 1"),
+                       {idGara, idGio})
+                .isNull();
 }
 
 bool withdrawFromGame(int idGara, int season, int camp, int idGio, const QString &tipo,
                       bool alsoEvents)
 {
     // Season and championship as the list reads them, so that the row freed is one it shows.
-    Transaction tx;
-    const QVariant rowid = scalar(QStringLiteral("SELECT rowid FROM DatiGare WHERE IdGara=? "
-                                                 "AND IdGio=? AND Valid=1 AND Tipo=? "
-                                                 "AND Stagione=? AND Camp=? "
-                                                 "ORDER BY rowid LIMIT 1"),
-                                  {idGara, idGio, tipo, season, camp});
-    if (rowid.isNull())
-        return false;
-    freeGameRow(rowid.toLongLong());
-    // Figures of a player who is no longer in the game would count for nothing but harm:
-    // goals without a presence, minutes below zero.
-    if (alsoEvents)
-        run(QStringLiteral("UPDATE DatiGare SET Valid=0 WHERE rowid IN (SELECT rowid ") +
-                eventRows + QLatin1Char(')'),
-            {idGara, idGio});
-    tx.commit();
-    return true;
+    return unitOfWork([&] {
+        Transaction tx;
+        const QVariant rowid = keptScalar(QStringLiteral("SELECT rowid FROM DatiGare WHERE "
+                                                         "IdGara=? AND IdGio=? AND Valid=1 AND "
+                                                         "Tipo=? AND Stagione=? AND Camp=? "
+                                                         "ORDER BY rowid LIMIT 1"),
+                                          {idGara, idGio, tipo, season, camp});
+        if (rowid.isNull())
+            return false;
+        freeGameRow(rowid.toLongLong());
+        // Figures of a player who is no longer in the game would count for nothing but harm:
+        // goals without a presence, minutes below zero.
+        if (alsoEvents)
+            runKept(QStringLiteral("UPDATE DatiGare SET Valid=0 WHERE rowid IN (SELECT rowid ") +
+                        eventRows + QLatin1Char(')'),
+                    {idGara, idGio});
+        tx.commit();
+        return true;
+    });
 }
 
 bool withdrawFromFormation(int idGio, const QString &tipo)
 {
-    Transaction tx;
-    const QVariant rowid =
-        scalar(QStringLiteral("SELECT rowid FROM Formazione WHERE IdGio=? AND Valid=1 "
-                              "AND Tipo=? ORDER BY rowid LIMIT 1"),
-               {idGio, tipo});
-    if (rowid.isNull())
-        return false;
-    freeFormationRow(rowid.toLongLong());
-    tx.commit();
-    return true;
+    // Found and freed by one statement: nobody can take the row in between.
+    return unitOfWork([&] {
+        QSqlQuery &q = runKept(QStringLiteral("UPDATE Formazione SET Valid=0 WHERE Valid=1 AND "
+                                              "rowid=(SELECT rowid FROM Formazione WHERE IdGio=? "
+                                              "AND Valid=1 AND Tipo=? ORDER BY rowid LIMIT 1)"),
+                               {idGio, tipo});
+        return q.numRowsAffected() > 0;
+    });
 }
 
 } // namespace data

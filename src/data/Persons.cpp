@@ -136,26 +136,30 @@ bool saveMedicalRecord(int idAna, int season, const MedicalRecord &record)
 
 PersonSaved savePerson(const PersonDraft &draft, QString *photoFailure)
 {
-    Transaction transaction;
     int idAna = draft.person.idAna;
-    if (draft.isNew)
-        idAna = insertPerson(draft.person);
-    else if (!updatePerson(draft.person))
-        return PersonSaved::PersonMissing;
-    bool clothingSaved = true;
-    if (draft.clothing)
-        clothingSaved = saveSeasonClothing(idAna, draft.season, *draft.clothing);
-    // A photo kept in the store is part of the person's transaction.
-    if (draft.isNew && photosInStore())
-        writeNewPersonPhoto(idAna, draft.photo);
-    // The person stays written when only the enrolment has gone.
-    transaction.commit();
-    if (draft.isNew && !photosInStore()) {
+    const PersonSaved saved = unitOfWork([&] {
+        Transaction transaction;
+        idAna = draft.person.idAna;
+        if (draft.isNew)
+            idAna = insertPerson(draft.person);
+        else if (!updatePerson(draft.person))
+            return PersonSaved::PersonMissing;
+        bool clothingSaved = true;
+        if (draft.clothing)
+            clothingSaved = saveSeasonClothing(idAna, draft.season, *draft.clothing);
+        // A photo kept in the store is part of the person's transaction.
+        if (draft.isNew && photosInStore())
+            writeNewPersonPhoto(idAna, draft.photo);
+        // The person stays written when only the enrolment has gone.
+        transaction.commit();
+        return clothingSaved ? PersonSaved::Saved : PersonSaved::ClothingMissing;
+    });
+    if (saved != PersonSaved::PersonMissing && draft.isNew && !photosInStore()) {
         const QString failed = writeNewPersonPhoto(idAna, draft.photo);
         if (photoFailure)
             *photoFailure = failed;
     }
-    return clothingSaved ? PersonSaved::Saved : PersonSaved::ClothingMissing;
+    return saved;
 }
 
 } // namespace data

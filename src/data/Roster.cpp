@@ -95,29 +95,33 @@ std::optional<SeasonData> seasonData(int idGio)
 
 bool saveSeasonData(int idGio, const SeasonData &v)
 {
-    Transaction tx;
-    if (!exists(QStringLiteral("SELECT 1 FROM Giocatori WHERE IdGio=? LIMIT 1"), {idGio}))
-        return false;
-    run(QStringLiteral("UPDATE Giocatori SET Ruolo=COALESCE(?,Ruolo),Peso=?,Altezza=?,"
-                       "Scadenza=?,SocPre=?,Squalifiche=? WHERE IdGio=?"),
-        {v.role, v.weight, v.height, v.expiry, v.previousClub, v.suspensions, idGio});
-    tx.commit();
-    return true;
+    // One statement: a missing enrolment is one that no row was written for.
+    return unitOfWork([&] {
+        QSqlQuery &q =
+            runKept(QStringLiteral("UPDATE Giocatori SET Ruolo=COALESCE(?,Ruolo),"
+                                   "Peso=?,Altezza=?,Scadenza=?,SocPre=?,Squalifiche=? "
+                                   "WHERE IdGio=?"),
+                    {v.role, v.weight, v.height, v.expiry, v.previousClub, v.suspensions, idGio});
+        return q.numRowsAffected() > 0;
+    });
 }
 
 RemoveResult removeEnrolment(int idGio)
 {
-    Transaction tx;
-    if (exists(QStringLiteral("SELECT 1 FROM Formazione WHERE Valid=1 AND IdGio=? LIMIT 1"),
-               {idGio}))
-        return RemoveResult::InFormation;
-    if (exists(QStringLiteral("SELECT 1 FROM DatiGare WHERE Valid=1 AND IdGio=? LIMIT 1"), {idGio}))
-        return RemoveResult::InGames;
-    QSqlQuery q = run(QStringLiteral("DELETE FROM Giocatori WHERE IdGio=?"), {idGio});
-    if (q.numRowsAffected() < 1)
-        return RemoveResult::NotFound;
-    tx.commit();
-    return RemoveResult::Removed;
+    return unitOfWork([&] {
+        Transaction tx;
+        if (exists(QStringLiteral("SELECT 1 FROM Formazione WHERE Valid=1 AND IdGio=? LIMIT 1"),
+                   {idGio}))
+            return RemoveResult::InFormation;
+        if (exists(QStringLiteral("SELECT 1 FROM DatiGare WHERE Valid=1 AND IdGio=? LIMIT 1"),
+                   {idGio}))
+            return RemoveResult::InGames;
+        QSqlQuery q = run(QStringLiteral("DELETE FROM Giocatori WHERE IdGio=?"), {idGio});
+        if (q.numRowsAffected() < 1)
+            return RemoveResult::NotFound;
+        tx.commit();
+        return RemoveResult::Removed;
+    });
 }
 
 } // namespace data

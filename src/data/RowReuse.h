@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +19,15 @@ struct GameRow {
 
 // An event ("RETE", "AMM", "ESP", "SF", "SA"): Min is written, Null when minute is Null.
 qint64 writeGameEvent(const GameRow &row, const QVariant &minute);
+
+// Several rows of one save, written as events are, in this order: the first takes the first
+// free row, the next the next one, the rest are appended. A few statements for all of them.
+// Runs inside the caller's transaction; returns the rows' rowids in the same order.
+struct EventRow {
+    GameRow row;
+    QVariant minute;
+};
+QList<qint64> writeGameEvents(const QList<EventRow> &rows);
 
 // A line-up entry ("TIT", "RIS"): Min is not written, a reused row keeps its old value.
 qint64 writeGameLineup(const GameRow &row);

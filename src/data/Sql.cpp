@@ -4,9 +4,11 @@
 #include "data/Files.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QThread>
 
 namespace data {
 
@@ -223,6 +225,14 @@ void forgetKeptStatements()
     keptStatements().clear();
 }
 
+QVariant keptScalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery &query = runKept(sql, values);
+    const QVariant value = query.next() ? field(query, 0) : QVariant();
+    query.finish();
+    return value;
+}
+
 QVariant scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = run(sql, values);
@@ -308,6 +318,28 @@ Transaction::~Transaction()
     QSqlQuery q(db);
     q.exec(QStringLiteral("ROLLBACK TO ") + m_name);
     q.exec(QStringLiteral("RELEASE ") + m_name);
+}
+
+} // namespace data
+
+namespace data {
+
+void unitOfWork(const std::function<void()> &work)
+{
+    // Enough for a few PCs saving at the same moment; a unit that keeps losing is reported.
+    constexpr int attempts = 5;
+    const bool outermost = transactionDepth == 0;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            work();
+            return;
+        } catch (const DbError &e) {
+            if (!outermost || !e.retryable() || attempt == attempts)
+                throw;
+        }
+        // A pause that grows and differs between writers, so that they do not meet again.
+        QThread::msleep(5 * attempt + QRandomGenerator::global()->bounded(10));
+    }
 }
 
 } // namespace data

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 class QSqlError;
 
@@ -71,6 +74,9 @@ QVariant scalar(const QString &sql, const QVariantList &values);
 QSqlQuery &runKept(const QString &sql, const QVariantList &values = {});
 void forgetKeptStatements();
 
+// scalar() over a kept statement.
+QVariant keptScalar(const QString &sql, const QVariantList &values = {});
+
 // True when the statement yields at least one row.
 bool exists(const QString &sql, std::initializer_list<QVariant> values = {});
 
@@ -98,5 +104,23 @@ private:
     QString m_name;
     bool m_done = false;
 };
+
+// Runs a saving function's whole work. When the server gives it up for another writer's
+// (serialization failure, deadlock), everything was rolled back: it is run again from the
+// start, a few times after a short pause, before the error is reported. Inside another
+// transaction it runs once: only the outermost unit can be run again.
+void unitOfWork(const std::function<void()> &work);
+
+template <typename Work> auto unitOfWork(Work work) -> std::invoke_result_t<Work>
+{
+    using Result = std::invoke_result_t<Work>;
+    if constexpr (std::is_void_v<Result>) {
+        unitOfWork(std::function<void()>(work));
+    } else {
+        std::optional<Result> result;
+        unitOfWork(std::function<void()>([&] { result.emplace(work()); }));
+        return std::move(*result);
+    }
+}
 
 } // namespace data

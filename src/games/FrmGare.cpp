@@ -331,28 +331,29 @@ void FrmGare::fillPlayerLists()
 void FrmGare::loadGame()
 {
     ui::guard([&] {
-        const std::optional<data::GameHeader> game = data::gameHeader(m_idGara);
-        if (!game) {
+        // The game and its events in one reading: on a server each reading is a round trip.
+        const std::optional<data::GameSheet> sheet = data::gameSheet(m_idGara);
+        if (!sheet) {
             ui::msgBox(QStringLiteral("Durante caricamento gara"), ui::Critical,
                        ui::texts::errorTitle);
             return;
         }
-        const QString stored = data::text(game->date);
+        const data::GameHeader &game = sheet->header;
+        const QString stored = data::text(game.date);
         const QDate date = core::parseGameDate(stored);
         TxtData->setText(date.isValid() ? core::formatDate(date) : stored);
-        ui::showStored(*TxtSqA, data::text(game->teamA));
-        ui::showStored(*TxtSqB, data::text(game->teamB));
-        showValue(ComboGolA, game->goalsA);
-        showValue(ComboGolB, game->goalsB);
-        showValue(ComboRec, game->addedTime);
-        showEvents();
+        ui::showStored(*TxtSqA, data::text(game.teamA));
+        ui::showStored(*TxtSqB, data::text(game.teamB));
+        showValue(ComboGolA, game.goalsA);
+        showValue(ComboGolB, game.goalsB);
+        showValue(ComboRec, game.addedTime);
+        showEvents(sheet->events);
         m_modified = false;
     });
 }
 
-void FrmGare::showEvents()
+void FrmGare::showEvents(const QList<data::GameEvent> &events)
 {
-    const QList<data::GameEvent> events = data::gameEvents(m_idGara);
     for (const data::GameEvent &e : events) {
         if (e.tipo == QLatin1String("RETE")) {
             auto *goal = new QListWidgetItem(e.name + QStringLiteral(" (") + minuteText(e.minute) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class Grid;
 class QComboBox;
@@ -10,7 +11,8 @@ class QPushButton;
 
 namespace data {
 struct GameDraft;
-}
+struct GameEvent;
+} // namespace data
 
 // The game editor: one game's date, teams, score and added time, and its goals, cards and
 // substitutions among the players of its line-up. A new game lives in the window until it
@@ -74,7 +76,7 @@ private:
     // Loading.
     void fillPlayerLists();
     void loadGame();
-    void showEvents();
+    void showEvents(const QList<data::GameEvent> &events);
 
     void TxtData_LostFocus();
     void BtnAnnulla_Click();

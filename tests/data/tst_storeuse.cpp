@@ -81,7 +81,7 @@ private slots:
         fx->setQueryOnly(false);
         const QString detail =
             teststore::onServer()
-                ? QStringLiteral("cannot execute SELECT FOR UPDATE in a read-only transaction")
+                ? QStringLiteral("cannot execute UPDATE in a read-only transaction")
                 : QStringLiteral("attempt to write a readonly database");
         QCOMPARE(error, QStringLiteral("Il database è in sola lettura: la modifica non è stata "
                                        "salvata.\nDettaglio: ") +

@@ -3,6 +3,7 @@
 #include "support/TestStore.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -29,6 +30,20 @@ bool registerTest(const char *name, Factory factory)
     return true;
 }
 
+namespace {
+QHash<QString, Child> &children()
+{
+    static QHash<QString, Child> list;
+    return list;
+}
+} // namespace
+
+bool registerChild(const char *name, Child child)
+{
+    children().insert(QString::fromLatin1(name), std::move(child));
+    return true;
+}
+
 } // namespace testsupport
 
 int main(int argc, char *argv[])
@@ -40,6 +55,15 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+
+    // A child runs its routine only: it owns no database of the run and drops none.
+    if (argc > 2 && std::strcmp(argv[1], "--child") == 0) {
+        const testsupport::Child child =
+            testsupport::children().value(QString::fromLocal8Bit(argv[2]));
+        if (!child)
+            return 2;
+        return child(QApplication::arguments().mid(3));
+    }
 
     // "tst_x ClassName ..." runs that class only, with the remaining arguments.
     const char *only = nullptr;
