@@ -305,8 +305,7 @@ struct Refresh {
 void openGame(const Selection &s)
 {
     data::gameLineupPlayers(s.game, s.season, s.camp);
-    data::gameHeader(s.game);
-    data::gameEvents(s.game);
+    data::gameSheet(s.game);
 }
 
 // A new game of 18 line-up rows and 10 events, as the save benchmark writes it.
