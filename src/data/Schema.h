@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,17 @@ QString newerStoreText(int version);
 // The server's counterpart of ensureSchema: the seven tables, the photos, the layout's
 // version, the sequences and the indexes, made or completed in one transaction. Throws.
 void ensureServerSchema(const QString &appVersion);
+
+// What a server database holds, as seen before Velmora writes anything to it.
+struct ServerStoreState {
+    QString refusal;    // why ensureServerSchema would refuse it; empty when it may be used
+    bool empty = false; // no table yet: Velmora makes its own on the first start
+    int version = 0;    // the layout's version, 0 when not recorded
+};
+
+// Reads, on the connection db and without changing anything, whether ensureServerSchema
+// would take the database, by the same rules.
+ServerStoreState inspectServerStore(QSqlDatabase &db);
 
 // The tables and indexes, as the file creates them.
 struct SchemaObject {

@@ -61,16 +61,35 @@ const char *const numberedKeys[][2] = {
     {"anagrafica", "idana"}, {"giocatori", "idgio"}, {"gare", "idgara"}, {"campionati", "id"}};
 const char *const rowKeys[] = {"stagioni", "datigare", "formazione"};
 
+const char *const presentQuery = "SELECT relname FROM pg_class C JOIN pg_namespace N ON "
+                                 "N.oid=C.relnamespace WHERE N.nspname=current_schema() "
+                                 "AND C.relkind IN ('r','p','S')";
+
 // The tables and sequences of the store's schema.
 QSet<QString> presentTables()
 {
     QSet<QString> present;
-    QSqlQuery q = run(QStringLiteral("SELECT relname FROM pg_class C JOIN pg_namespace N ON "
-                                     "N.oid=C.relnamespace WHERE N.nspname=current_schema() "
-                                     "AND C.relkind IN ('r','p','S')"));
+    QSqlQuery q = run(QString::fromLatin1(presentQuery));
     while (q.next())
         present.insert(field(q, 0).toString());
     return present;
+}
+
+const char *const versionQuery = "SELECT max(Schema) FROM Versione";
+
+// Why Velmora must not write this database: a layout of a later Velmora, or tables of
+// another program. Empty when it may (its own tables, some missing, or none at all).
+QString refusal(const QSet<QString> &present, int version)
+{
+    if (present.contains(QStringLiteral("versione"))) {
+        if (version > schemaVersion)
+            return newerStoreText(version);
+    } else if (!present.isEmpty() && !present.contains(QStringLiteral("anagrafica")) &&
+               !present.contains(QStringLiteral("giocatori"))) {
+        return QStringLiteral("Il database indicato contiene altre tabelle e non è un "
+                              "database di Velmora.");
+    }
+    return {};
 }
 
 bool hasColumn(const QString &table, const QString &column)
@@ -133,20 +152,42 @@ bool complete(const QSet<QString> &present)
 
 } // namespace
 
+ServerStoreState inspectServerStore(QSqlDatabase &db)
+{
+    ServerStoreState state;
+    const auto failed = [&](const QSqlQuery &q) {
+        state.refusal = dbError(q.lastError(), Engine::Server).text();
+        return state;
+    };
+    QSet<QString> present;
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(presentQuery)))
+        return failed(q);
+    while (q.next())
+        present.insert(q.value(0).toString());
+    int version = 0;
+    if (present.contains(QStringLiteral("versione"))) {
+        if (!q.exec(QString::fromLatin1(versionQuery)))
+            return failed(q);
+        if (q.next())
+            version = q.value(0).toInt();
+    }
+    state.empty = present.isEmpty();
+    state.version = version;
+    state.refusal = refusal(present, version);
+    return state;
+}
+
 void ensureServerSchema(const QString &appVersion)
 {
     QSet<QString> present = presentTables();
-    if (present.contains(QStringLiteral("versione"))) {
-        const int version = scalar(QStringLiteral("SELECT max(Schema) FROM Versione")).toInt();
-        if (version > schemaVersion)
-            throw DbError(newerStoreText(version));
-        if (version == schemaVersion && complete(present))
-            return;
-    } else if (!present.isEmpty() && !present.contains(QStringLiteral("anagrafica")) &&
-               !present.contains(QStringLiteral("giocatori"))) {
-        throw DbError(QStringLiteral("Il database indicato contiene altre tabelle e non è un "
-                                     "database di Velmora."));
-    }
+    const int version = present.contains(QStringLiteral("versione"))
+                            ? scalar(QString::fromLatin1(versionQuery)).toInt()
+                            : 0;
+    if (const QString refused = refusal(present, version); !refused.isEmpty())
+        throw DbError(refused);
+    if (version == schemaVersion && complete(present))
+        return;
     // One PC sets the layout up; another starting at the same moment waits, then finds it done.
     Transaction tx;
     run(QStringLiteral("SELECT pg_advisory_xact_lock(74656)"));

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QThread>
 
 namespace data {
 
@@ -59,9 +60,12 @@ void setUpSession()
     runPlain(QStringLiteral("SET lock_timeout = %1").arg(busyTimeout()));
 }
 
-QString connectDriver(const StoreAddress &a)
+// Opens a connection named name (the default one when empty) to the server; returns the
+// driver's reason when it fails.
+QString connectDriver(const StoreAddress &a, const QString &name = QString())
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"));
+    QSqlDatabase db = name.isEmpty() ? QSqlDatabase::addDatabase(QStringLiteral("QPSQL"))
+                                     : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     if (!db.isValid())
         return QStringLiteral("Manca il driver PostgreSQL di Qt (pacchetto libqt6sql6-psql).");
     db.setHostName(a.host);
@@ -90,6 +94,7 @@ Opening connectionFailure(const StoreAddress &a, const QString &driverText)
         o.reason =
             QStringLiteral("Il server del database %1 chiede una password.").arg(where) + detail;
     } else if (driverText.contains(QLatin1String("authentication failed"))) {
+        o.wrongPassword = driverText.contains(QLatin1String("password authentication"));
         o.reason = QStringLiteral("Il server del database %1 ha rifiutato l'accesso: nome utente "
                                   "o password errati.")
                        .arg(where) +
@@ -112,6 +117,28 @@ Opening connectionFailure(const StoreAddress &a, const QString &driverText)
                        .arg(where) +
                    detail;
     }
+    return o;
+}
+
+Opening checkServer(const StoreAddress &a, ServerStoreState *state)
+{
+    const QString name = QStringLiteral("velmora-check-%1")
+                             .arg(reinterpret_cast<quintptr>(QThread::currentThread()), 0, 16);
+    Opening o;
+    {
+        const QString failure = connectDriver(a, name);
+        if (!failure.isEmpty()) {
+            o = connectionFailure(a, failure);
+        } else {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            const ServerStoreState found = inspectServerStore(db);
+            if (state)
+                *state = found;
+            o.reason = found.refusal;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
     return o;
 }
 
