@@ -15,10 +15,13 @@ namespace {
 
 const QString service = QStringLiteral("Velmora");
 
-// A keyring that is not running is started on demand by the bus when it is installed.
-const QStringList keyringNames = {QStringLiteral("org.freedesktop.secrets"),
-                                  QStringLiteral("org.kde.kwalletd5"),
-                                  QStringLiteral("org.kde.kwalletd6")};
+// A Secret Service counts when it runs: one merely installed would be started headless, and
+// might wait for an unlock prompt nobody sees. KWallet is started on demand by design.
+const QStringList runningKeyrings = {QStringLiteral("org.freedesktop.secrets"),
+                                     QStringLiteral("org.kde.kwalletd5"),
+                                     QStringLiteral("org.kde.kwalletd6")};
+const QStringList startedKeyrings = {QStringLiteral("org.kde.kwalletd5"),
+                                     QStringLiteral("org.kde.kwalletd6")};
 
 // A bus that hangs must not hold the start up: its answers are awaited briefly.
 QStringList busNames(QDBusConnection &bus, const QString &method)
@@ -60,10 +63,13 @@ bool keyringAvailable()
         QDBusConnection bus = QDBusConnection::sessionBus();
         available = false;
         if (bus.isConnected()) {
-            const QStringList names = busNames(bus, QStringLiteral("ListNames")) +
-                                      busNames(bus, QStringLiteral("ListActivatableNames"));
-            for (const QString &name : keyringNames)
-                if (names.contains(name))
+            const QStringList running = busNames(bus, QStringLiteral("ListNames"));
+            const QStringList startable = busNames(bus, QStringLiteral("ListActivatableNames"));
+            for (const QString &name : runningKeyrings)
+                if (running.contains(name))
+                    available = true;
+            for (const QString &name : startedKeyrings)
+                if (startable.contains(name))
                     available = true;
         }
     }
