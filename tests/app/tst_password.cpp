@@ -101,12 +101,14 @@ private slots:
             const QString answer = typed.value(asked++);
             if (answer.isEmpty()) {
                 w.BtnAnnulla->click();
+                QVERIFY(!w.isVisible());
                 return;
             }
             drive::type(*w.TxtPassword,
                         answer == QLatin1String("*") ? QString::fromLatin1(password) : answer,
                         false);
             QTest::keyClick(w.TxtPassword, Qt::Key_Return);
+            QVERIFY(!w.isVisible());
         });
         QCOMPARE(app::openTheStore(server), opened);
         QCOMPARE(asked, typed.size());

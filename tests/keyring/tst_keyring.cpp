@@ -128,6 +128,7 @@ private slots:
                                   QPoint(6, w.ChkRicorda->height() / 2));
             drive::type(*w.TxtPassword, typed, false);
             w.BtnOK->click();
+            QVERIFY(!w.isVisible());
         });
 
         typed = QStringLiteral("prima-password");

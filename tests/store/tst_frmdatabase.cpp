@@ -129,6 +129,7 @@ private slots:
             pick(w.OptSQLite);
             QCOMPARE(serverBoxes(w), QStringList());
             w.BtnAnnulla->click();
+            QVERIFY(!w.isVisible());
         });
         QCOMPARE(keptChoice(), QString());
         QCOMPARE(msgs->texts(), QStringList());
@@ -158,6 +159,7 @@ private slots:
         openWindow([&](FrmDatabase &w) {
             enterServer(w, "db.club.example", port, "velmora", "segreteria", ssl);
             w.BtnOK->click();
+            QVERIFY(!w.isVisible());
         });
         QCOMPARE(keptChoice(), kept);
         QCOMPARE(msgs->calls.size(), 1);
@@ -175,6 +177,7 @@ private slots:
             QCOMPARE(w.TxtUtente->text(), QStringLiteral("segreteria"));
             QCOMPARE(w.CboSSL->currentText(), ssl);
             w.BtnAnnulla->click();
+            QVERIFY(!w.isVisible());
         });
     }
 
@@ -186,6 +189,7 @@ private slots:
             w.BtnOK->click();
             QVERIFY(w.isVisible());
             w.BtnAnnulla->click();
+            QVERIFY(!w.isVisible());
         });
         QCOMPARE(msgs->texts(),
                  QStringList{QStringLiteral("Indicare il nome del database sul server.")});
@@ -290,6 +294,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(w.BtnVerifica->isEnabled(), 15000);
             QVERIFY2(w.LblEsito->text().contains(told), qPrintable(w.LblEsito->text()));
             w.BtnAnnulla->click();
+            QVERIFY(!w.isVisible());
         });
         // The check changes nothing, and the application's connection is untouched.
         QCOMPARE(fx->scalar(QStringLiteral(
@@ -376,8 +381,11 @@ exit 0
             QVERIFY2(w.TxtRegistro->toPlainText().startsWith(
                          QStringLiteral("Lettura del database di partenza")),
                      qPrintable(w.TxtRegistro->toPlainText()));
+            // Switching to the server closes the window; otherwise it stays for more.
+            QCOMPARE(w.isVisible(), kept.isEmpty());
             if (w.isVisible())
                 w.BtnAnnulla->click();
+            QVERIFY(!w.isVisible());
         });
         QFile ran(log);
         QVERIFY(ran.open(QIODevice::ReadOnly));
