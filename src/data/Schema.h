@@ -26,17 +26,8 @@ QString newerStoreText(int version);
 // The server's counterpart of ensureSchema: the seven tables, the photos, the layout's
 // version, the sequences and the indexes, made or completed in one transaction. Throws.
 void ensureServerSchema(const QString &appVersion);
-
-// What a server database holds, as seen before Velmora writes anything to it.
-struct ServerStoreState {
-    QString refusal;    // why ensureServerSchema would refuse it; empty when it may be used
-    bool empty = false; // no table yet: Velmora makes its own on the first start
-    int version = 0;    // the layout's version, 0 when not recorded
-};
-
-// Reads, on the connection db and without changing anything, whether ensureServerSchema
-// would take the database, by the same rules.
-ServerStoreState inspectServerStore(QSqlDatabase &db);
+// The same on another connection to a server, inside the transaction that its caller holds.
+void ensureServerSchema(QSqlDatabase &db, const QString &appVersion);
 
 // The tables and indexes, as the file creates them.
 struct SchemaObject {
@@ -55,5 +46,15 @@ struct TableColumns {
     QString key() const;
 };
 QList<TableColumns> tableColumns();
+
+// What a server database holds, as seen before Velmora writes anything to it.
+struct ServerStoreState {
+    QString refusal;    // why ensureServerSchema would refuse it; empty when it may be used
+    bool empty = false; // no table yet: Velmora makes its own on the first start
+};
+
+// Reads, on the connection db and without changing anything, whether ensureServerSchema
+// would take the database, by the same rules.
+ServerStoreState inspectServerStore(QSqlDatabase &db);
 
 } // namespace data

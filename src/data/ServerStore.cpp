@@ -60,12 +60,11 @@ void setUpSession()
     runPlain(QStringLiteral("SET lock_timeout = %1").arg(busyTimeout()));
 }
 
-// Opens a connection named name (the default one when empty) to the server; returns the
-// driver's reason when it fails.
-QString connectDriver(const StoreAddress &a, const QString &name = QString())
+} // namespace
+
+QString connectServer(const StoreAddress &a, const QString &connectionName)
 {
-    QSqlDatabase db = name.isEmpty() ? QSqlDatabase::addDatabase(QStringLiteral("QPSQL"))
-                                     : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!db.isValid())
         return QStringLiteral("Manca il driver PostgreSQL di Qt (pacchetto libqt6sql6-psql).");
     db.setHostName(a.host);
@@ -81,8 +80,6 @@ QString connectDriver(const StoreAddress &a, const QString &name = QString())
     }
     return {};
 }
-
-} // namespace
 
 Opening connectionFailure(const StoreAddress &a, const QString &driverText)
 {
@@ -120,33 +117,11 @@ Opening connectionFailure(const StoreAddress &a, const QString &driverText)
     return o;
 }
 
-Opening checkServer(const StoreAddress &a, ServerStoreState *state)
-{
-    const QString name = QStringLiteral("velmora-check-%1")
-                             .arg(reinterpret_cast<quintptr>(QThread::currentThread()), 0, 16);
-    Opening o;
-    {
-        const QString failure = connectDriver(a, name);
-        if (!failure.isEmpty()) {
-            o = connectionFailure(a, failure);
-        } else {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            const ServerStoreState found = inspectServerStore(db);
-            if (state)
-                *state = found;
-            o.reason = found.refusal;
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return o;
-}
-
 Opening openServer(const StoreAddress &a)
 {
     closeStore();
     setEngine(Engine::Server);
-    const QString failure = connectDriver(a);
+    const QString failure = connectServer(a, QLatin1String(QSqlDatabase::defaultConnection));
     if (!failure.isEmpty()) {
         closeStore();
         return connectionFailure(a, failure);
@@ -163,6 +138,28 @@ Opening openServer(const StoreAddress &a)
         return o;
     }
     return {};
+}
+
+Opening checkServer(const StoreAddress &a, ServerStoreState *state)
+{
+    const QString name = QStringLiteral("velmora-check-%1")
+                             .arg(reinterpret_cast<quintptr>(QThread::currentThread()), 0, 16);
+    Opening o;
+    {
+        const QString failure = connectServer(a, name);
+        if (!failure.isEmpty()) {
+            o = connectionFailure(a, failure);
+        } else {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            const ServerStoreState found = inspectServerStore(db);
+            if (state)
+                *state = found;
+            o.reason = found.refusal;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return o;
 }
 
 } // namespace data
