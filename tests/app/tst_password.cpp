@@ -1,5 +1,7 @@
 #include "app/Start.h"
+#include "app/Velmora.h"
 #include "data/Database.h"
+#include "roster/Form1.h"
 #include "store/FrmPassword.h"
 #include "store/Keyring.h"
 #include "support/Drive.h"
@@ -7,6 +9,7 @@
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -73,7 +77,7 @@ private slots:
 
     // Each typed password in turn: the server refuses the wrong ones and says so, and the
     // window comes back until the right one or Annulla.
-    void askedUntilAccepted_data()
+    void serverAsksUntilAccepted_data()
     {
         QTest::addColumn<QStringList>("typed"); // "" for Annulla, "*" for the right one
         QTest::addColumn<bool>("opened");
@@ -84,7 +88,7 @@ private slots:
             << QStringList{"sbagliata", "ancora", ""} << false << 2;
         QTest::newRow("Annulla") << QStringList{""} << false << 0;
     }
-    void askedUntilAccepted()
+    void serverAsksUntilAccepted()
     {
         QFETCH(QStringList, typed);
         QFETCH(bool, opened);
@@ -127,6 +131,53 @@ private slots:
             QVERIFY(!anyFileHolds(QFileInfo(settings.fileName()).path(), password));
             QVERIFY(!anyFileHolds(fx->dir(), password));
         }
+    }
+
+    // The whole start on a server chosen by VELMORA_DATABASE: the password window before
+    // the main window; Annulla ends the run as Esci does, without a main window.
+    void serverStartWaitsForThePassword_data()
+    {
+        QTest::addColumn<bool>("give");
+        QTest::newRow("password given") << true;
+        QTest::newRow("Annulla") << false;
+    }
+    void serverStartWaitsForThePassword()
+    {
+        QFETCH(bool, give);
+        MsgRecorder msgs;
+        ModalHook modal;
+        bool mainWindowFirst = false;
+        modal.on<FrmPassword>([&](FrmPassword &w) {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (qobject_cast<Form1 *>(top))
+                    mainWindowFirst = true;
+            QVERIFY(drive::activate(w));
+            if (give)
+                drive::type(*w.TxtPassword, QString::fromLatin1(password), false);
+            (give ? w.BtnOK : w.BtnAnnulla)->click();
+        });
+        // Once the main window is up (after the password window): its title, then ESCI.
+        QString title;
+        QTimer leave;
+        QObject::connect(&leave, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<Form1 *>(top); form && form->isVisible()) {
+                    leave.stop();
+                    title = form->windowTitle();
+                    form->BtnEsci->click();
+                }
+        });
+        leave.start(10);
+        qputenv("VELMORA_DATABASE", server.text().toUtf8());
+        const int status = runVelmora(*qApp);
+        qunsetenv("VELMORA_DATABASE");
+        QCOMPARE(status, give ? 0 : 1);
+        QCOMPARE(modal.shown, QStringList{"FrmPassword"});
+        QVERIFY(!mainWindowFirst);
+        QCOMPARE(title, give ? QStringLiteral("VELMORA - Versione 1.0.0 - server 127.0.0.1/") +
+                                   server.database
+                             : QString());
+        QCOMPARE(msgs.texts(), QStringList());
     }
 };
 

@@ -113,7 +113,7 @@ private slots:
     // Ricorda keeps the password in the keyring: the next start asks nothing. Once the
     // server's password has changed, the window comes back, without a word about a refusal
     // the user did not make.
-    void ricordaSparesTheNextStart()
+    void serverRicordaSparesTheNextStart()
     {
         setPassword("prima-password");
         MsgRecorder msgs;

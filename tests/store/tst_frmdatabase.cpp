@@ -182,7 +182,7 @@ private slots:
     }
 
     // A server choice needs a database name; nothing is kept without one.
-    void serverWithoutDatabaseIsRefused()
+    void choiceWithoutDatabaseIsRefused()
     {
         openWindow([&](FrmDatabase &w) {
             enterServer(w, "db.club.example", "5432", "", "segreteria");
@@ -233,7 +233,7 @@ private slots:
     // Verifica tries the server on a thread of its own: the window answers meanwhile, the
     // button waits, and the outcome is said in Italian. It needs a server: the test cluster
     // runs for the server registration only.
-    void checkTellsWhatItFound_data()
+    void serverCheckTellsWhatItFound_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("told");
@@ -254,7 +254,7 @@ private slots:
         QTest::newRow("password refused") << "refused"
                                           << "ha rifiutato l'accesso";
     }
-    void checkTellsWhatItFound()
+    void serverCheckTellsWhatItFound()
     {
         if (!teststore::onServer())
             QSKIP("needs the test server: runs in the server registration");
