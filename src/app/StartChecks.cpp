@@ -89,8 +89,14 @@ public:
             const QString kept = store::rememberedPassword(a);
             if (!kept.isEmpty()) {
                 a.password = kept;
+                m_fromKeyring = true;
                 return true;
             }
+        } else if (refused && m_fromKeyring) {
+            // Out of date (changed on the server): tried at every start it would only be
+            // refused again.
+            m_fromKeyring = false;
+            store::rememberPassword(a, QString());
         } else if (refused && m_typed) {
             ui::msgBox(QStringLiteral("Il server %1 ha rifiutato la password.").arg(a.shown()),
                        ui::OkOnly | ui::Exclamation, ui::texts::noticeTitle);
@@ -117,6 +123,7 @@ public:
 
 private:
     bool m_triedKeyring = false;
+    bool m_fromKeyring = false;
     bool m_typed = false;
     bool m_remember = false;
 };

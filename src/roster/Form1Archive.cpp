@@ -1,5 +1,5 @@
-// The Archivio menu: a backup where the user wants it, restoring one, and the roster and the
-// games written out for spreadsheets and as a PDF.
+// The Archivio menu: a backup where the user wants it, restoring one, the roster and the
+// games written out for spreadsheets and as a PDF, and where the store lives.
 #include "roster/Form1.h"
 
 #include "app/Module1.h"

@@ -112,7 +112,7 @@ private slots:
 
     // Ricorda keeps the password in the keyring: the next start asks nothing. Once the
     // server's password has changed, the window comes back, without a word about a refusal
-    // the user did not make.
+    // the user did not make, and the kept one is forgotten.
     void serverRicordaSparesTheNextStart()
     {
         setPassword("prima-password");
@@ -148,9 +148,7 @@ private slots:
         QVERIFY(app::openTheStore(server));
         QCOMPARE(modal.shown.size(), 2);
         QCOMPARE(msgs.texts(), QStringList());
-        // Not asked to remember: the keyring keeps what it had.
-        QCOMPARE(store::rememberedPassword(server), QStringLiteral("prima-password"));
-        QCOMPARE(store::rememberPassword(server, QString()), QString());
+        // The refused one is forgotten; the new one was not asked to be kept.
         QCOMPARE(store::rememberedPassword(server), QString());
     }
 };
