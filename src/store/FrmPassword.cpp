@@ -45,6 +45,7 @@ FrmPassword::FrmPassword(const data::StoreAddress &address, QWidget *parent) : Q
     layout->addLayout(box);
     layout->addLayout(buttons);
     ui::makeDefault(BtnOK);
+    setMinimumWidth(360);
     TxtPassword->setFocus();
 
     connect(BtnOK, &QPushButton::clicked, this, &FrmPassword::BtnOK_Click);
