@@ -7,6 +7,8 @@
 #include "data/Photos.h"
 #include "data/Restore.h"
 #include "roster/Form1.h"
+#include "store/FrmPassword.h"
+#include "store/Keyring.h"
 #include "ui/Dialogs.h"
 #include "ui/Texts.h"
 
@@ -76,12 +78,71 @@ bool openTheStore()
 }
 
 namespace {
-bool openTheServerStore(const data::StoreAddress &address)
+
+// The password for a server that wants one: the keyring's first, then the user's, asked
+// again as long as the server refuses it. False when the user gives up.
+class PasswordAsker {
+public:
+    bool next(data::StoreAddress &a, bool refused)
+    {
+        if (!m_triedKeyring) {
+            m_triedKeyring = true;
+            const QString kept = store::rememberedPassword(a);
+            if (!kept.isEmpty()) {
+                a.password = kept;
+                m_fromKeyring = true;
+                return true;
+            }
+        } else if (refused && m_fromKeyring) {
+            // Out of date (changed on the server): tried at every start it would only be
+            // refused again.
+            m_fromKeyring = false;
+            store::rememberPassword(a, QString());
+        } else if (refused && m_typed) {
+            ui::msgBox(QStringLiteral("Il server %1 ha rifiutato la password.").arg(a.shown()),
+                       ui::OkOnly | ui::Exclamation, ui::texts::noticeTitle);
+        }
+        FrmPassword window(a);
+        ui::showModal(window);
+        if (window.result() != QDialog::Accepted)
+            return false;
+        m_typed = true;
+        m_remember = window.remember();
+        a.password = window.password();
+        return true;
+    }
+
+    // Once the server took it: kept in the keyring when the user asked so.
+    void accepted(const data::StoreAddress &a) const
+    {
+        if (!m_remember)
+            return;
+        if (const QString e = store::rememberPassword(a, a.password); !e.isEmpty())
+            ui::msgBox(QStringLiteral("Impossibile conservare la password nel portachiavi:\n") + e,
+                       ui::OkOnly | ui::Exclamation, ui::texts::noticeTitle);
+    }
+
+private:
+    bool m_triedKeyring = false;
+    bool m_fromKeyring = false;
+    bool m_typed = false;
+    bool m_remember = false;
+};
+
+bool openTheServerStore(data::StoreAddress address)
 {
+    PasswordAsker password;
     for (;;) {
         const data::Opening opened = data::open(address);
-        if (opened.reason.isEmpty())
+        if (opened.reason.isEmpty()) {
+            password.accepted(address);
             return true;
+        }
+        if (opened.needsPassword || opened.wrongPassword) {
+            if (password.next(address, opened.wrongPassword))
+                continue;
+            return false;
+        }
         if (opened.unreachable || opened.busy) {
             if (ui::msgBox(opened.reason, ui::RetryExit | ui::Exclamation,
                            ui::texts::noticeTitle) == ui::Answer::Retry)
@@ -94,6 +155,7 @@ bool openTheServerStore(const data::StoreAddress &address)
         return false;
     }
 }
+
 } // namespace
 
 bool openTheStore(const data::StoreAddress &address)

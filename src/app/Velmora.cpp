@@ -1,5 +1,6 @@
 #include "app/Velmora.h"
 
+#include "app/Restart.h"
 #include "app/Start.h"
 #include "app/StoreChoice.h"
 #include "app/Version.h"
@@ -130,5 +131,10 @@ int runVelmora(QApplication &app)
         status = app.exec();
     }
     data::closeStore();
+    // The new run must find the store closed and the folder free.
+    lock.unlock();
+    if (!app::restartIfRequested())
+        ui::msgBox(QStringLiteral("Impossibile riavviare Velmora: avviarlo di nuovo a mano."),
+                   ui::OkOnly | ui::Exclamation, ui::texts::noticeTitle);
     return status;
 }

@@ -18,6 +18,7 @@ struct Opening {
     bool refusedWrite = false;  // failed because the store would take no write
     bool unreachable = false;   // the server could not be reached: trying again may succeed
     bool needsPassword = false; // the server asks for a password that none was given for
+    bool wrongPassword = false; // the server refused the password given (or found by libpq)
 };
 
 // Opens the store at path, creating the folder, the file and any missing table when they

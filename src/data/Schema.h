@@ -47,4 +47,14 @@ struct TableColumns {
 };
 QList<TableColumns> tableColumns();
 
+// What a server database holds, as seen before Velmora writes anything to it.
+struct ServerStoreState {
+    QString refusal;    // why ensureServerSchema would refuse it; empty when it may be used
+    bool empty = false; // no table yet: Velmora makes its own on the first start
+};
+
+// Reads, on the connection db and without changing anything, whether ensureServerSchema
+// would take the database, by the same rules.
+ServerStoreState inspectServerStore(QSqlDatabase &db);
+
 } // namespace data

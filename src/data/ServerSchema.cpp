@@ -232,4 +232,17 @@ void ensureServerSchema(QSqlDatabase &db, const QString &appVersion)
         layOut(on, appVersion);
 }
 
+ServerStoreState inspectServerStore(QSqlDatabase &db)
+{
+    ServerStoreState state;
+    const On on(db);
+    try {
+        state.empty = presentTables(on).isEmpty();
+        upToDate(on);
+    } catch (const DbError &e) {
+        state.refusal = e.text();
+    }
+    return state;
+}
+
 } // namespace data

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QThread>
 
 namespace data {
 
@@ -90,6 +91,7 @@ Opening connectionFailure(const StoreAddress &a, const QString &driverText)
         o.reason =
             QStringLiteral("Il server del database %1 chiede una password.").arg(where) + detail;
     } else if (driverText.contains(QLatin1String("authentication failed"))) {
+        o.wrongPassword = driverText.contains(QLatin1String("password authentication"));
         o.reason = QStringLiteral("Il server del database %1 ha rifiutato l'accesso: nome utente "
                                   "o password errati.")
                        .arg(where) +
@@ -136,6 +138,28 @@ Opening openServer(const StoreAddress &a)
         return o;
     }
     return {};
+}
+
+Opening checkServer(const StoreAddress &a, ServerStoreState *state)
+{
+    const QString name = QStringLiteral("velmora-check-%1")
+                             .arg(reinterpret_cast<quintptr>(QThread::currentThread()), 0, 16);
+    Opening o;
+    {
+        const QString failure = connectServer(a, name);
+        if (!failure.isEmpty()) {
+            o = connectionFailure(a, failure);
+        } else {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            const ServerStoreState found = inspectServerStore(db);
+            if (state)
+                *state = found;
+            o.reason = found.refusal;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return o;
 }
 
 } // namespace data

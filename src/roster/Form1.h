@@ -134,7 +134,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The Archivio menu: backups, restoring one, exports (Form1Archive.cpp).
+    // The Archivio menu: backups, restoring one, exports, the store's place (Form1Archive.cpp).
 public:
     QMenu *mnuArchivio = nullptr;
     QAction *mnuBackup = nullptr;
@@ -142,6 +142,7 @@ public:
     QAction *mnuEsportaCsv = nullptr;
     QAction *mnuEsportaPdf = nullptr;
     QAction *mnuEsportaGare = nullptr;
+    QAction *mnuDatabase = nullptr;
 
 private:
     void buildArchiveMenu();
@@ -150,4 +151,5 @@ private:
     void mnuEsportaCsv_Click();
     void mnuEsportaPdf_Click();
     void mnuEsportaGare_Click();
+    void mnuDatabase_Click();
 };

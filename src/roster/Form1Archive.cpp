@@ -1,5 +1,5 @@
-// The Archivio menu: a backup where the user wants it, restoring one, and the roster and the
-// games written out for spreadsheets and as a PDF.
+// The Archivio menu: a backup where the user wants it, restoring one, the roster and the
+// games written out for spreadsheets and as a PDF, and where the store lives.
 #include "roster/Form1.h"
 
 #include "app/Module1.h"
@@ -8,6 +8,7 @@
 #include "data/Games.h"
 #include "data/Restore.h"
 #include "printing/RosterPrint.h"
+#include "store/FrmDatabase.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/FileDialogs.h"
@@ -79,12 +80,21 @@ void Form1::buildArchiveMenu()
         ui::named(mnuArchivio->addAction(QStringLiteral("Esporta &PDF...")), "mnuEsportaPdf");
     mnuEsportaGare =
         ui::named(mnuArchivio->addAction(QStringLiteral("Esporta &gare CSV...")), "mnuEsportaGare");
+    mnuArchivio->addSeparator();
+    mnuDatabase = ui::named(mnuArchivio->addAction(QStringLiteral("&Database...")), "mnuDatabase");
 
     connect(mnuBackup, &QAction::triggered, this, &Form1::mnuBackup_Click);
     connect(mnuRipristina, &QAction::triggered, this, &Form1::mnuRipristina_Click);
     connect(mnuEsportaCsv, &QAction::triggered, this, &Form1::mnuEsportaCsv_Click);
     connect(mnuEsportaPdf, &QAction::triggered, this, &Form1::mnuEsportaPdf_Click);
     connect(mnuEsportaGare, &QAction::triggered, this, &Form1::mnuEsportaGare_Click);
+    connect(mnuDatabase, &QAction::triggered, this, &Form1::mnuDatabase_Click);
+}
+
+void Form1::mnuDatabase_Click()
+{
+    FrmDatabase window(this);
+    ui::showModal(window);
 }
 
 // The same copy as the automatic one, into a new folder inside the one the user chooses.

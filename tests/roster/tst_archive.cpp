@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(texts,
                  (QStringList{"mnuBackup=&Backup...", "mnuRipristina=&Ripristina...",
                               "mnuEsportaCsv=&Esporta rosa CSV...", "mnuEsportaPdf=Esporta &PDF...",
-                              "mnuEsportaGare=Esporta &gare CSV..."}));
+                              "mnuEsportaGare=Esporta &gare CSV...", "mnuDatabase=&Database..."}));
     }
 
     void exportsNeedASelection_data()

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -53,6 +55,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Settings the application remembers go to a place of the tests' own.
     QStandardPaths::setTestModeEnabled(true);
+    // The settings go to a folder of this process alone: every test clears them, and so do
+    // the runs of other folders or of the other engine at the same time.
+    QTemporaryDir settings;
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
 
