@@ -91,10 +91,10 @@ int insertPerson(const Person &p)
 {
     // The number is given explicitly, so that a store whose IdAna is no row key still
     // numbers its persons; on a file it is greatest + 1, which the photo naming relies on.
-    return scalar(QStringLiteral("INSERT INTO Anagrafica (IdAna,Nome,DataNas,LuogoNas,Paese,"
-                                 "Documento) VALUES (%1,?,?,?,?,?) RETURNING IdAna")
-                      .arg(dialect().newNumber(QStringLiteral("Anagrafica"))),
-                  {p.name, p.born, p.place, p.country, p.document})
+    return keptScalar(QStringLiteral("INSERT INTO Anagrafica (IdAna,Nome,DataNas,LuogoNas,Paese,"
+                                     "Documento) VALUES (%1,?,?,?,?,?) RETURNING IdAna")
+                          .arg(dialect().newNumber(QStringLiteral("Anagrafica"))),
+                      {p.name, p.born, p.place, p.country, p.document})
         .toInt();
 }
 
