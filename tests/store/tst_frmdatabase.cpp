@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -399,6 +400,49 @@ exit 0
             QVERIFY2(msgs->calls[i].text.startsWith(boxes[i]), qPrintable(msgs->calls[i].text));
         QCOMPARE(keptChoice(), kept);
         QVERIFY(!app::restartRequested());
+    }
+
+    // The same with the real tool: a club of this desk's file, photo included, reaches the
+    // server entered in the window.
+    void transferCopiesTheClubToTheServer()
+    {
+        if (!teststore::onServer())
+            QSKIP("the throwaway server is the target: it runs with the server tests");
+        data::closeStore();
+        QCOMPARE(data::openStore(data::storePath()), QString());
+        fx->addSeason(2024);
+        const int camp = fx->addChampionship(QStringLiteral("SERIE A"));
+        const int rossi = fx->addPerson(QStringLiteral("ROSSI MARIO"));
+        fx->enrol(rossi, 2024, camp);
+        const int game = fx->addGame(2024, camp);
+        fx->addGameRow(game, 1, QStringLiteral("TIT"));
+        QVERIFY(QDir().mkpath(QStringLiteral("Dati/Foto")));
+        QFile photo(QStringLiteral("Dati/Foto/%1.jpg").arg(rossi));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write("una foto");
+        photo.close();
+        const data::StoreAddress server = teststore::freshStore();
+        qputenv("VELMORA_COPY_TOOL", VELMORA_COPY);
+        msgs->answers = {ui::Answer::No};
+        openWindow([&](FrmDatabase &w) {
+            enterServer(w, server.host, QString::number(server.port), server.database, server.user,
+                        QStringLiteral("disable"));
+            w.BtnTrasferisci->click();
+            QTRY_COMPARE_WITH_TIMEOUT(msgs->calls.size(), 1, 30000);
+            QTRY_VERIFY(w.BtnTrasferisci->isEnabled());
+            w.BtnAnnulla->click();
+        });
+        QVERIFY2(msgs->last().text.startsWith(QStringLiteral("Il club è stato copiato")),
+                 qPrintable(msgs->last().text));
+        QVERIFY(main->close());
+        main.reset();
+        QCOMPARE(data::open(server).reason, QString());
+        QCOMPARE(fx->joined(QStringLiteral("SELECT Nome FROM Anagrafica")),
+                 QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(fx->count(QStringLiteral("DatiGare"), QStringLiteral("IdGara=?"), {game}), 1);
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT Dati FROM Foto WHERE IdAna=?"), {rossi})
+                     .toByteArray(),
+                 QByteArray("una foto"));
     }
 };
 
