@@ -11,33 +11,15 @@ namespace {
 // minute of each going off.
 const QString figuresStatement = QStringLiteral(
     "SELECT P.IdGio,"
-    " count(*) FILTER (WHERE D.Tipo IN ('TIT','SF')), count(*) FILTER (WHERE D.Tipo='RETE'),"
-    " count(*) FILTER (WHERE D.Tipo='AMM'), count(*) FILTER (WHERE D.Tipo='ESP'),"
-    " count(*) FILTER (WHERE D.Tipo='SA'), count(*) FILTER (WHERE D.Tipo='SF'),"
+    " count(*) FILTER (WHERE D.Tipo IN ('TIT','SF')) AS Pre, count(*) FILTER (WHERE D.Tipo='RETE') "
+    "AS Gol,"
+    " count(*) FILTER (WHERE D.Tipo='AMM') AS Amm, count(*) FILTER (WHERE D.Tipo='ESP') AS Esp,"
+    " count(*) FILTER (WHERE D.Tipo='SA') AS Sa, count(*) FILTER (WHERE D.Tipo='SF') AS Sf,"
     " 90*(count(*) FILTER (WHERE D.Tipo IN ('TIT','SF'))-count(*) FILTER (WHERE D.Tipo='SA'))"
     " +COALESCE(sum(COALESCE(G.Recupero,0)-COALESCE(D.Min,0)) FILTER (WHERE D.Tipo='SF'),0)"
-    " +COALESCE(sum(COALESCE(D.Min,0)) FILTER (WHERE D.Tipo='SA'),0) "
+    " +COALESCE(sum(COALESCE(D.Min,0)) FILTER (WHERE D.Tipo='SA'),0) AS Minuti "
     "FROM Giocatori P JOIN DatiGare D ON D.IdGio=P.IdGio JOIN Gare G ON G.IdGara=D.IdGara "
     "WHERE P.Stagione=? AND P.Camp=? AND D.Valid=1 GROUP BY P.IdGio");
-
-QHash<int, PlayerFigures> figuresOf(int season, int camp)
-{
-    QHash<int, PlayerFigures> result;
-    QSqlQuery &q = runKept(figuresStatement, {season, camp});
-    while (q.next()) {
-        PlayerFigures f;
-        f.presences = field(q, 1).toInt();
-        f.goals = field(q, 2).toInt();
-        f.cautions = field(q, 3).toInt();
-        f.sendingsOff = field(q, 4).toInt();
-        f.substituted = field(q, 5).toInt();
-        f.cameOn = field(q, 6).toInt();
-        f.minutes = field(q, 7).toInt();
-        result.insert(field(q, 0).toInt(), f);
-    }
-    q.finish();
-    return result;
-}
 
 } // namespace
 
@@ -50,26 +32,30 @@ QList<RosterRow> roster(int season, int camp, RosterOrder order)
         sort = QStringLiteral("DataNas DESC NULLS LAST,Nome NULLS FIRST");
     else if (order == RosterOrder::Role)
         sort = QStringLiteral("Ruolo DESC NULLS LAST,Nome NULLS FIRST");
-    QSqlQuery &q = runKept(QStringLiteral("SELECT IdGio,Nome,DataNas,Ruolo,Squalifiche "
-                                          "FROM Giocatori G,Anagrafica A "
-                                          "WHERE G.IdAna=A.IdAna AND Stagione=? AND Camp=? "
-                                          "ORDER BY %1")
-                               .arg(sort),
-                           {season, camp});
+    // The players and their figures in one statement: on a server each statement is a trip
+    // over the network.
+    QSqlQuery &q = runKept(QStringLiteral("SELECT G.IdGio,Nome,DataNas,Ruolo,Squalifiche,"
+                                          "F.Pre,F.Gol,F.Amm,F.Esp,F.Sa,F.Sf,F.Minuti "
+                                          "FROM Giocatori G JOIN Anagrafica A ON G.IdAna=A.IdAna "
+                                          "LEFT JOIN (%1) F ON F.IdGio=G.IdGio "
+                                          "WHERE G.Stagione=? AND G.Camp=? ORDER BY %2")
+                               .arg(figuresStatement, sort),
+                           {season, camp, season, camp});
     QList<RosterRow> rows;
-    while (q.next())
-        rows.append({field(q, 0).toInt(),
-                     text(field(q, 1)),
-                     field(q, 2),
-                     text(field(q, 3)),
-                     field(q, 4),
-                     {}});
+    while (q.next()) {
+        // No valid row: no figures, all of them 0.
+        PlayerFigures f;
+        f.presences = field(q, 5).toInt();
+        f.goals = field(q, 6).toInt();
+        f.cautions = field(q, 7).toInt();
+        f.sendingsOff = field(q, 8).toInt();
+        f.substituted = field(q, 9).toInt();
+        f.cameOn = field(q, 10).toInt();
+        f.minutes = field(q, 11).toInt();
+        rows.append({field(q, 0).toInt(), text(field(q, 1)), field(q, 2), text(field(q, 3)),
+                     field(q, 4), f});
+    }
     q.finish();
-    if (rows.isEmpty())
-        return rows;
-    const QHash<int, PlayerFigures> figures = figuresOf(season, camp);
-    for (RosterRow &row : rows)
-        row.figures = figures.value(row.idGio);
     return rows;
 }
 
