@@ -8,6 +8,7 @@
 #include "data/Integrity.h"
 #include "data/Photos.h"
 #include "data/Schema.h"
+#include "data/ServerLocks.h"
 #include "data/Sql.h"
 
 #include <QDir>
@@ -294,8 +295,6 @@ Restored restoreIntoServer(const QString &folder)
         if (error.isEmpty()) {
             try {
                 Transaction tx;
-                // One restore at a time, whichever PC starts it.
-                run(QStringLiteral("SELECT pg_advisory_xact_lock(74657)"));
                 const QList<TableColumns> tables = tableColumns();
                 for (auto t = tables.rbegin(); t != tables.rend(); ++t)
                     run(QStringLiteral("DELETE FROM ") + t->table);
@@ -330,10 +329,20 @@ Restored restoreBackup(const QString &folder, const QDateTime &now)
     const QString before = QDir(backupRoot())
                                .filePath(QStringLiteral("prima del ripristino ") +
                                          now.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
+    if (isServer()) {
+        // One restore or copy at a time, whichever PC starts it; held from the backup of
+        // what is there, so that the backup is of the club that the restore replaces.
+        try {
+            const ExclusiveSession alone(connection(), Exclusive::ClubData);
+            if (QString e = writeBackup(before, now); !e.isEmpty())
+                return {e};
+            return restoreIntoServer(folder);
+        } catch (const DbError &e) {
+            return {e.text()};
+        }
+    }
     if (QString e = writeBackup(before, now); !e.isEmpty())
         return {e};
-    if (isServer())
-        return restoreIntoServer(folder);
 
     // Until the first rename nothing has changed: a failure only removes the copies.
     const auto giveUp = [&](QString reason) {

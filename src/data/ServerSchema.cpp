@@ -2,6 +2,7 @@
 
 #include "data/Copy.h"
 #include "data/Database.h"
+#include "data/ServerLocks.h"
 #include "data/Sql.h"
 
 #include <QSet>
@@ -193,8 +194,9 @@ bool upToDate(const On &on)
 // Inside the caller's transaction.
 void layOut(const On &on, const QString &appVersion)
 {
-    // One PC sets the layout up; another starting at the same moment waits, then finds it done.
-    on.run(QStringLiteral("SELECT pg_advisory_xact_lock(74656)"));
+    // One PC sets the layout up; another starting at the same moment waits the few seconds
+    // that takes, then finds it done. Refusing it would only make its user start again.
+    takeExclusive(on.db(), Exclusive::Layout, std::chrono::seconds(15));
     const QSet<QString> present = presentTables(on);
     for (const auto &t : tables)
         if (!present.contains(QLatin1String(t[0])))

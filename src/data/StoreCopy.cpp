@@ -7,6 +7,7 @@
 #include "data/Integrity.h"
 #include "data/PhotoFiles.h"
 #include "data/Schema.h"
+#include "data/ServerLocks.h"
 #include "data/Sql.h"
 
 #include <QCoreApplication>
@@ -263,10 +264,11 @@ void Copier::toServer()
     say(QStringLiteral("Scrittura della destinazione: %1.").arg(shownStore(m_to)));
     target.openServer(m_to);
     target.begin();
-    // One restore or copy at a time, whichever PC starts it.
-    target.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(74657)"));
     try {
         QSqlDatabase db = target.db();
+        // One restore or copy at a time, whichever PC starts it: another is named, not
+        // waited for.
+        takeExclusive(db, Exclusive::ClubData);
         ensureServerSchema(db, QCoreApplication::applicationVersion());
     } catch (const DbError &e) {
         stop(e.text());

@@ -6,6 +6,7 @@
 #include "support/Dump.h"
 #include "support/Fixture.h"
 #include "support/Mounts.h"
+#include "support/OtherProgram.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
@@ -193,6 +194,49 @@ private slots:
         QCOMPARE(storeDump(), before);
         QCOMPARE(photoNames(), QStringList{"1.jpg"});
         QCOMPARE(leftovers(), QStringList());
+    }
+
+    void anotherPcReplacingTheClubIsNamed_data()
+    {
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("Velmora") << "Velmora 1.0.0 mario@pc-segreteria"
+                                 << "(Velmora 1.0.0 mario@pc-segreteria)";
+        QTest::newRow("a program without a name") << ""
+                                                  << "(utente ";
+    }
+
+    // While another PC restores or copies a club onto the server, a restore is refused at
+    // once with that PC named, and changes nothing, not even the backup of before; once that
+    // PC is gone (ended, or crashed) the restore goes through.
+    void anotherPcReplacingTheClubIsNamed()
+    {
+        if (!teststore::onServer())
+            QSKIP("the server's lock for the whole club: runs on the server run only");
+        QFETCH(QString, application);
+        QFETCH(QString, named);
+        clubWithABackup();
+        OtherPc other(application, data::Exclusive::ClubData);
+        QVERIFY(other.holds());
+
+        const data::Restored refused = data::restoreBackup(QStringLiteral("copia"), now);
+        QVERIFY2(refused.error.startsWith(QStringLiteral("Un'altra postazione sta già sostituendo "
+                                                         "i dati della società sul server ")) &&
+                     refused.error.contains(named) &&
+                     refused.error.endsWith(QStringLiteral("riprovare quando ha finito.")),
+                 qPrintable(refused.error));
+        QVERIFY(refused.unchanged);
+        QCOMPARE(storeDump(), latest);
+        QCOMPARE(photo(2), QByteArray("un'altra foto"));
+        QCOMPARE(photo(9), QByteArray("foto in più"));
+        QVERIFY(!QFileInfo::exists(data::backupRoot()) ||
+                QDir(data::backupRoot()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+
+        other.letGo();
+        QCOMPARE(data::restoreBackup(QStringLiteral("copia"), now).error, QString());
+        QCOMPARE(storeDump(), club);
+        QCOMPARE(photo(2), QByteArray("foto di due"));
+        QCOMPARE(photo(9), QByteArray("missing"));
     }
 
     // Rows that point nowhere and values that are not what they say are counted, so that

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ServerLocks.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -17,4 +19,20 @@ public:
 private:
     QString m_name;
     bool m_holds = false;
+};
+
+// Another PC on the test server's database, connected under its own application name (empty:
+// none), doing exclusive work: it holds that lock until it is let go or destroyed, which
+// ends its connection without unlocking, as when that PC is switched off.
+class OtherPc {
+public:
+    OtherPc(const QString &applicationName, data::Exclusive work);
+    ~OtherPc();
+    bool holds() const { return m_holds; }
+    void letGo();
+
+private:
+    QString m_name;
+    bool m_holds = false;
+    int m_pid = 0; // its session on the server
 };

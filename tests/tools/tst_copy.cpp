@@ -7,6 +7,7 @@
 #include "demo/DemoClub.h"
 #include "support/Dump.h"
 #include "support/Fixture.h"
+#include "support/OtherProgram.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
@@ -412,6 +413,36 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(said), qPrintable(r.err));
         QCOMPARE(contents(m), before);
+    }
+
+    // Another PC restoring or copying a club onto the server meanwhile is named, not
+    // waited for, and the copy writes nothing; once that PC is gone the copy goes through.
+    void anotherPcReplacingTheClubIsNamed()
+    {
+        if (!teststore::onServer())
+            QSKIP("the server's lock for the whole club: runs on the server run only");
+        const data::StoreAddress source = makeClub(QStringLiteral("origine"));
+        const data::StoreAddress m = middle();
+        const QString before = contents(m);
+        OtherPc other(QStringLiteral("Velmora 1.0.0 mario@pc-segreteria"),
+                      data::Exclusive::ClubData);
+        QVERIFY(other.holds());
+
+        const Ran refused = copyTool({typed(source), typed(m)});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("Un'altra postazione sta già sostituendo i "
+                                                     "dati della società sul server (Velmora "
+                                                     "1.0.0 mario@pc-segreteria): riprovare "
+                                                     "quando ha finito.")),
+                 qPrintable(refused.err));
+        QCOMPARE(int(refused.err.count(QLatin1Char('\n'))), 1);
+        QCOMPARE(contents(m), before);
+
+        other.letGo();
+        const Ran copied = copyTool({typed(source), typed(m)});
+        QVERIFY2(copied.code == 0, qPrintable(copied.err));
+        const auto byNumber = [](QString c) { return c.replace(QStringLiteral(".jpg|"), "|"); };
+        QCOMPARE(byNumber(contents(m)), byNumber(contents(source)));
     }
 
     // As a window would run it: the application's own store stays open and untouched.
