@@ -4,18 +4,23 @@
 #include "data/RowReuse.h"
 #include "data/Sql.h"
 #include "support/Fixture.h"
+#include "support/OtherProgram.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 QStringList columnsOf(const QString &table)
@@ -180,6 +185,33 @@ private slots:
         QCOMPARE(data::openStore(data::storePath()), QString());
         QCOMPARE(fx->scalar(objects).toString(), complete);
         QCOMPARE(fx->count(QStringLiteral("Stagioni")), 1);
+    }
+
+    // A PC starting on an empty server while another lays it out waits for that one, then
+    // opens: it is not refused for a few seconds' work.
+    void startingWhileAnotherPcMakesTheLayoutWaits()
+    {
+        if (!teststore::onServer())
+            QSKIP("the server's lock for the layout: runs on the server run only");
+        fx = std::make_unique<Fixture>(false);
+        teststore::emptyServerDatabase();
+        std::promise<bool> holding;
+        std::thread other([&holding] {
+            OtherPc pc(QStringLiteral("Velmora 1.0.0 mario@pc-segreteria"),
+                       data::Exclusive::Layout);
+            holding.set_value(pc.holds());
+            QThread::msleep(1500);
+        });
+        const bool held = holding.get_future().get();
+        QElapsedTimer waited;
+        waited.start();
+        const data::Opening opened = data::open(teststore::serverAddress());
+        other.join();
+        QVERIFY(held);
+        QCOMPARE(opened.reason, QString());
+        QVERIFY2(waited.elapsed() >= 1000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(fx->count(QStringLiteral("Anagrafica")), 0);
+        data::closeStore();
     }
 
     // Another tool may name the tables in another case: SQLite takes them as the same.
