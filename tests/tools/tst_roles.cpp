@@ -65,6 +65,10 @@ data::StoreAddress as(const QString &role)
     return a;
 }
 
+// Only the groups: other tests on the same server make and drop roles of their own.
+const QString groupNames =
+    QStringLiteral("'velmora_segreteria','velmora_allenatore','velmora_medico'");
+
 // The grants and groups as the server's catalog lists them.
 QString grantsListed()
 {
@@ -75,9 +79,10 @@ QString grantsListed()
                        "UNION ALL SELECT attrelid::regclass || '.' || attname || ' ' || "
                        "attacl::text FROM pg_attribute WHERE attacl IS NOT NULL "
                        "UNION ALL SELECT rolname || ' ' || rolcanlogin FROM pg_roles WHERE "
-                       "rolname LIKE 'velmora\\_%' UNION ALL SELECT 'schema ' || "
+                       "rolname IN (%1) UNION ALL SELECT 'schema ' || "
                        "COALESCE(nspacl::text, '-') FROM pg_namespace WHERE nspname = "
-                       "current_schema() ORDER BY 1"));
+                       "current_schema() ORDER BY 1")
+            .arg(groupNames));
     while (q.next())
         all += q.value(0).toString() + QLatin1Char('\n');
     return all;
@@ -348,9 +353,11 @@ private slots:
         QFETCH(QString, notMade);
         if (arguments.size() == 4)
             arguments.last() = url();
-        const QString groups = QStringLiteral(
-            "SELECT string_agg(rolname || rolcanlogin, ',' ORDER BY rolname) FROM pg_roles "
-            "WHERE rolname LIKE 'velmora\\_%' OR rolname IN (SELECT ? UNION SELECT ?)");
+        const QString groups =
+            QStringLiteral(
+                "SELECT string_agg(rolname || rolcanlogin, ',' ORDER BY rolname) FROM pg_roles "
+                "WHERE rolname IN (%1) OR rolname IN (SELECT ? UNION SELECT ?)")
+                .arg(groupNames);
         const QString before = data::scalar(groups, {notMade, login("segreteria")}).toString();
         QVERIFY(before.contains(QStringLiteral("velmora_medicofalse")));
 
