@@ -146,18 +146,21 @@ Opening checkRights(const StoreAddress &address)
     QStringList rows{QStringLiteral("('Foto')")};
     for (const TableColumns &t : tableColumns())
         rows << QStringLiteral("('%1')").arg(t.table);
-    QSqlQuery q = run(QStringLiteral("SELECT t,has_table_privilege(lower(t),'SELECT'),"
-                                     "has_table_privilege(lower(t),'INSERT') AND "
-                                     "has_table_privilege(lower(t),'UPDATE') AND "
+    // Rights may be given column by column (a coach does not see the medical notes): a
+    // table counts as readable when some of its columns are. The user writes when some
+    // table takes some write of his.
+    QSqlQuery q = run(QStringLiteral("SELECT t,has_any_column_privilege(lower(t),'SELECT'),"
+                                     "has_table_privilege(lower(t),'INSERT') OR "
+                                     "has_any_column_privilege(lower(t),'UPDATE') OR "
                                      "has_table_privilege(lower(t),'DELETE') "
                                      "FROM (VALUES %1) AS v(t)")
                           .arg(rows.join(QLatin1Char(','))));
     QStringList unreadable;
-    bool writes = true;
+    bool writes = false;
     while (q.next()) {
         if (!q.value(1).toBool())
             unreadable << q.value(0).toString();
-        writes = writes && q.value(2).toBool();
+        writes = writes || q.value(2).toBool();
     }
     Opening result;
     if (!unreadable.isEmpty()) {

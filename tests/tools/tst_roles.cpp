@@ -275,8 +275,11 @@ private slots:
         data::closeStore();
         QCOMPARE(serverTool({QStringLiteral("setup"), url()}).code, 0);
 
-        // Connected as the application connects, without its start's own check of rights.
-        QCOMPARE(data::openServer(as(role)).reason, QString());
+        // Connected as the application connects, its check of rights included: each role
+        // reads the club and writes some of it.
+        const data::Opening opened = data::open(as(role));
+        QCOMPARE(opened.reason, QString());
+        QVERIFY(!opened.readOnly);
         QCOMPARE(data::scalar(QStringLiteral("SELECT current_user")).toString(), login(role));
         const QString refused =
             QStringLiteral("non consente questa operazione all'utente collegato");
