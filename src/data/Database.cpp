@@ -22,6 +22,7 @@ const QString probeName = QStringLiteral("velmora-probe");
 // user is told soon what holds the store.
 int busyMs = 3000;
 bool readOnlyStore = false;
+bool medicalReadable = true;
 StoreAddress opened;
 // The server store whose connection was lost and is not back yet.
 bool lost = false;
@@ -173,6 +174,10 @@ Opening checkRights(const StoreAddress &address)
     }
     readOnlyStore = !writes;
     result.readOnly = !writes;
+    medicalReadable = scalar(QStringLiteral("SELECT has_column_privilege('giocatori','infortuni',"
+                                            "'SELECT') AND has_column_privilege('giocatori',"
+                                            "'cure','SELECT')"))
+                          .toBool();
     return result;
 }
 } // namespace
@@ -255,6 +260,11 @@ bool isReadOnly()
     return readOnlyStore;
 }
 
+bool mayReadMedical()
+{
+    return medicalReadable;
+}
+
 Opening open(const QString &path)
 {
     closeStore();
@@ -290,6 +300,7 @@ QString openStore(const QString &path)
 void closeStore()
 {
     readOnlyStore = false;
+    medicalReadable = true;
     opened = StoreAddress();
     if (!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)))
         return;

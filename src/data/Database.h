@@ -38,6 +38,10 @@ void closeStore();
 // The open store takes no writes.
 bool isReadOnly();
 
+// The connected user may read the players' medical notes: always on a file; on a server as
+// the grants say (a coach's login may not).
+bool mayReadMedical();
+
 // How long a statement waits for another program's lock before it fails, in milliseconds.
 // Applies to connections opened afterwards.
 void setBusyTimeout(int ms);

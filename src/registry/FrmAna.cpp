@@ -204,6 +204,12 @@ void FrmAna::loadPerson(const QString &name)
             if (!clothing->isNull())
                 TxtAbb->setPlainText(clothing->toString());
         }
+        if (clothing && !data::mayReadMedical()) {
+            // The server keeps the medical notes from this login: say so rather than fail.
+            BtnMedSan->setEnabled(false);
+            BtnMedSan->setToolTip(QStringLiteral(
+                "L'utente collegato al server non ha accesso alla scheda medico-sanitaria."));
+        }
         showPhoto();
     });
     m_modified = false;

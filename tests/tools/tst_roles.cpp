@@ -1,14 +1,18 @@
+#include "app/Module1.h"
 #include "data/Database.h"
 #include "data/Games.h"
 #include "data/Persons.h"
 #include "data/ServerStore.h"
 #include "data/Sql.h"
+#include "registry/FrmAna.h"
+#include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -260,6 +264,37 @@ private slots:
         QTest::newRow("allenatore") << "allenatore" << true << false;
         QTest::newRow("medico") << "medico" << false << true;
     }
+
+    // The person editor offers the medical card only to a login that may read it, and says
+    // why to one that may not.
+    void medicalCardFollowsTheRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, savesMedical); // the same logins read it
+        fx->addSeason(2024);
+        const int camp = fx->addChampionship(QStringLiteral("ALLIEVI"));
+        fx->enrol(fx->addPerson(QStringLiteral("ROSSI MARIO")), 2024, camp);
+        data::closeStore();
+        QCOMPARE(serverTool({QStringLiteral("setup"), url()}).code, 0);
+        QCOMPARE(data::open(as(role)).reason, QString());
+        Module1::selectedSeason = 2024;
+        Module1::selectedSeasonName = QStringLiteral("2024-25");
+        MsgRecorder msg;
+        {
+            FrmAna w;
+            QString name = QStringLiteral("ROSSI MARIO");
+            w.Carica(name);
+            QVERIFY(drive::activate(w));
+            QCOMPARE(w.BtnMedSan->isEnabled(), savesMedical);
+            QCOMPARE(w.BtnMedSan->toolTip().contains(QStringLiteral("non ha accesso")),
+                     !savesMedical);
+            w.close();
+        }
+        QCOMPARE(msg.texts(), QStringList());
+        data::closeStore();
+        QCOMPARE(data::open(teststore::serverAddress()).reason, QString());
+    }
+    void medicalCardFollowsTheRole_data() { applicationWorksInItsRole_data(); }
 
     // The application's own units of work, on a store opened as the role's login: what the
     // server refuses comes back as the Italian refusal, and nothing of it is written.
