@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@ const QString probeName = QStringLiteral("velmora-probe");
 int busyMs = 3000;
 bool readOnlyStore = false;
 bool medicalReadable = true;
+QSet<QString> undeletable; // tables whose rows the connected user may not delete
 StoreAddress opened;
 // The server store whose connection was lost and is not back yet.
 bool lost = false;
@@ -153,6 +155,7 @@ Opening checkRights(const StoreAddress &address)
     QSqlQuery q = run(QStringLiteral("SELECT t,has_any_column_privilege(lower(t),'SELECT'),"
                                      "has_table_privilege(lower(t),'INSERT') OR "
                                      "has_any_column_privilege(lower(t),'UPDATE') OR "
+                                     "has_table_privilege(lower(t),'DELETE'),"
                                      "has_table_privilege(lower(t),'DELETE') "
                                      "FROM (VALUES %1) AS v(t)")
                           .arg(rows.join(QLatin1Char(','))));
@@ -162,6 +165,8 @@ Opening checkRights(const StoreAddress &address)
         if (!q.value(1).toBool())
             unreadable << q.value(0).toString();
         writes = writes || q.value(2).toBool();
+        if (!q.value(3).toBool())
+            undeletable << q.value(0).toString();
     }
     Opening result;
     if (!unreadable.isEmpty()) {
@@ -265,6 +270,11 @@ bool mayReadMedical()
     return medicalReadable;
 }
 
+bool mayDelete(const QString &table)
+{
+    return !undeletable.contains(table);
+}
+
 Opening open(const QString &path)
 {
     closeStore();
@@ -301,6 +311,7 @@ void closeStore()
 {
     readOnlyStore = false;
     medicalReadable = true;
+    undeletable.clear();
     opened = StoreAddress();
     if (!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)))
         return;

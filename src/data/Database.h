@@ -42,6 +42,10 @@ bool isReadOnly();
 // the grants say (a coach's login may not).
 bool mayReadMedical();
 
+// The connected user may delete rows of the table (given as in the code, "Stagioni"):
+// always on a file; on a server as the grants say.
+bool mayDelete(const QString &table);
+
 // How long a statement waits for another program's lock before it fails, in milliseconds.
 // Applies to connections opened afterwards.
 void setBusyTimeout(int ms);

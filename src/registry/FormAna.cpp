@@ -36,6 +36,7 @@ FormAna::FormAna(QWidget *parent) : QDialog(parent)
     List1->setMinimumSize(ui::px(4500), ui::px(6000));
     BtnApri = ui::button("BtnApri", QStringLiteral("&APRI"));
     BtnElimina = ui::button("BtnElimina", QStringLiteral("&ELIMINA"));
+    ui::offerDeletion(*BtnElimina, QStringLiteral("Anagrafica"));
     BtnNuovo = ui::button("BtnNuovo", QStringLiteral("Nuovo &GIOCATORE"));
     BtnChiudi = ui::button("BtnChiudi", ui::texts::closeCaption);
 

@@ -32,6 +32,7 @@ void FrmCampionati::buildWindow()
     BtnInserisci->setObjectName(QStringLiteral("BtnInserisci"));
     BtnElimina = new QPushButton(ui::texts::deleteCaption, this);
     BtnElimina->setObjectName(QStringLiteral("BtnElimina"));
+    ui::offerDeletion(*BtnElimina, QStringLiteral("Campionati"));
     BtnChiudi = new QPushButton(ui::texts::closeCaption, this);
     BtnChiudi->setObjectName(QStringLiteral("BtnChiudi"));
 

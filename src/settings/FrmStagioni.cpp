@@ -44,6 +44,7 @@ void FrmStagioni::buildWindow()
     List1->setFixedSize(ui::px(1800), ui::px(2700));
     BtnElimina = new QPushButton(ui::texts::deleteCaption, this);
     BtnElimina->setObjectName(QStringLiteral("BtnElimina"));
+    ui::offerDeletion(*BtnElimina, QStringLiteral("Stagioni"));
     BtnChiudi = new QPushButton(ui::texts::closeCaption, this);
     BtnChiudi->setObjectName(QStringLiteral("BtnChiudi"));
 

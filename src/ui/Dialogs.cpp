@@ -1,9 +1,11 @@
 #include "ui/Dialogs.h"
 
+#include "data/Database.h"
 #include "data/Sql.h"
 #include "ui/LineBox.h"
 #include "ui/Texts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -183,6 +185,15 @@ void setInputHandler(InputHandler handler)
 void setModalHandler(ModalHandler handler)
 {
     modalHandler = std::move(handler);
+}
+
+void offerDeletion(QAbstractButton &button, const QString &table)
+{
+    if (data::mayDelete(table))
+        return;
+    button.setEnabled(false);
+    button.setToolTip(QStringLiteral(
+        "L'utente collegato al server non ha il permesso di eliminare questi dati."));
 }
 
 } // namespace ui

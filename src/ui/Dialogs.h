@@ -7,6 +7,8 @@
 class QDialog;
 class QWidget;
 
+class QAbstractButton;
+
 namespace ui {
 
 // Box styles, combined with |: one set of buttons, one icon, and which button Return presses.
@@ -52,6 +54,10 @@ void showModal(QDialog &window);
 
 // Shows an engine error in an "Errore" box. Used by guard().
 void showError(const QString &text);
+
+// A deletion that the server keeps from the connected user: the button is closed, with a tip
+// that says why, rather than left to fail.
+void offerDeletion(QAbstractButton &button, const QString &table);
 
 // Runs work; an engine error it raises is shown in an "Errore" box instead of ending the
 // application. Returns false when that happened.

@@ -4,7 +4,10 @@
 #include "data/Persons.h"
 #include "data/ServerStore.h"
 #include "data/Sql.h"
+#include "registry/FormAna.h"
 #include "registry/FrmAna.h"
+#include "settings/FrmCampionati.h"
+#include "settings/FrmStagioni.h"
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -295,6 +298,43 @@ private slots:
         QCOMPARE(data::open(teststore::serverAddress()).reason, QString());
     }
     void medicalCardFollowsTheRole_data() { applicationWorksInItsRole_data(); }
+
+    // Persons, seasons and championships are deleted by the secretary's logins only: the
+    // others find the buttons closed, with a tip that says why.
+    void deletionsFollowTheRole()
+    {
+        QFETCH(QString, role);
+        const bool deletes = role == QLatin1String("segreteria");
+        data::closeStore();
+        QCOMPARE(serverTool({QStringLiteral("setup"), url()}).code, 0);
+        QCOMPARE(data::open(as(role)).reason, QString());
+        MsgRecorder msg;
+        const auto check = [&](QDialog &w) {
+            QVERIFY(drive::activate(w));
+            auto *button = w.findChild<QPushButton *>(QStringLiteral("BtnElimina"));
+            QVERIFY(button);
+            QCOMPARE(button->isEnabled(), deletes);
+            QCOMPARE(button->toolTip().contains(QStringLiteral("non ha il permesso di eliminare")),
+                     !deletes);
+            w.close();
+        };
+        {
+            FormAna persons;
+            check(persons);
+        }
+        {
+            FrmStagioni seasons;
+            check(seasons);
+        }
+        {
+            FrmCampionati championships;
+            check(championships);
+        }
+        QCOMPARE(msg.texts(), QStringList());
+        data::closeStore();
+        QCOMPARE(data::open(teststore::serverAddress()).reason, QString());
+    }
+    void deletionsFollowTheRole_data() { applicationWorksInItsRole_data(); }
 
     // The application's own units of work, on a store opened as the role's login: what the
     // server refuses comes back as the Italian refusal, and nothing of it is written.
