@@ -53,8 +53,7 @@ class PasswordTest : public QObject {
 private slots:
     void init()
     {
-        if (!teststore::onServer())
-            QSKIP("a password is the server's: runs in the server registration");
+        VELMORA_SERVER_ONLY("a password is the server's: runs in the server registration");
         fx = std::make_unique<Fixture>();
         QVERIFY(fx->isOpen());
         password = "segreta-" + QByteArray::number(QCoreApplication::applicationPid());

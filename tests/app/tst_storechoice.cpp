@@ -133,8 +133,7 @@ private slots:
     }
     void userRightsDecideTheOpening()
     {
-        if (!teststore::onServer())
-            QSKIP("the rights of a server's user: a file has no users");
+        VELMORA_SERVER_ONLY("the rights of a server's user: a file has no users");
         QFETCH(QString, grants);
         QFETCH(QString, told);
         data::StoreAddress store = teststore::freshStore();

@@ -237,8 +237,8 @@ private slots:
 
     void serverRunsAGivenUpSaveAgainWhole()
     {
-        if (!teststore::onServer())
-            QSKIP("serialization failures and deadlocks are the server's: runs there only");
+        VELMORA_SERVER_ONLY(
+            "serialization failures and deadlocks are the server's: runs there only");
         QFETCH(int, failures);
         QFETCH(QString, code);
         QFETCH(bool, insideAnother);

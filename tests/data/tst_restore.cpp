@@ -211,8 +211,7 @@ private slots:
     // PC is gone (ended, or crashed) the restore goes through.
     void anotherPcReplacingTheClubIsNamed()
     {
-        if (!teststore::onServer())
-            QSKIP("the server's lock for the whole club: runs on the server run only");
+        VELMORA_SERVER_ONLY("the server's lock for the whole club: runs on the server run only");
         QFETCH(QString, application);
         QFETCH(QString, named);
         clubWithABackup();

@@ -191,8 +191,7 @@ private slots:
     // opens: it is not refused for a few seconds' work.
     void startingWhileAnotherPcMakesTheLayoutWaits()
     {
-        if (!teststore::onServer())
-            QSKIP("the server's lock for the layout: runs on the server run only");
+        VELMORA_SERVER_ONLY("the server's lock for the layout: runs on the server run only");
         fx = std::make_unique<Fixture>(false);
         teststore::emptyServerDatabase();
         std::promise<bool> holding;

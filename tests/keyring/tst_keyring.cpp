@@ -50,8 +50,7 @@ class KeyringTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!teststore::onServer())
-            QSKIP("a password is the server's: runs in the server registration");
+        VELMORA_SERVER_ONLY("a password is the server's: runs in the server registration");
         QVERIFY(home.isValid());
         QProcess bus;
         bus.start(QStringLiteral("dbus-daemon"),

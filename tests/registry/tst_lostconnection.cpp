@@ -18,8 +18,7 @@ class LostConnectionTest : public EditorTest {
 private slots:
     void nextActionConnectsAgain()
     {
-        if (!teststore::onServer())
-            QSKIP("a connection to a server: a file store has none to lose");
+        VELMORA_SERVER_ONLY("a connection to a server: a file store has none to lose");
         fx->addPerson(QStringLiteral("ROSSI MARIO"));
         const QString session = QStringLiteral(
             "SELECT current_setting('lock_timeout')||' '||current_setting('application_name')");

@@ -257,8 +257,7 @@ private slots:
     }
     void serverCheckTellsWhatItFound()
     {
-        if (!teststore::onServer())
-            QSKIP("needs the test server: runs in the server registration");
+        VELMORA_SERVER_ONLY("needs the test server: runs in the server registration");
         QFETCH(QString, setup);
         QFETCH(QString, told);
         const data::StoreAddress cluster = teststore::serverAddress();
@@ -406,8 +405,7 @@ exit 0
     // server entered in the window.
     void transferCopiesTheClubToTheServer()
     {
-        if (!teststore::onServer())
-            QSKIP("the throwaway server is the target: it runs with the server tests");
+        VELMORA_SERVER_ONLY("the throwaway server is the target: it runs with the server tests");
         data::closeStore();
         QCOMPARE(data::openStore(data::storePath()), QString());
         fx->addSeason(2024);

@@ -97,6 +97,11 @@ bool made = false;
 
 } // namespace
 
+bool fileRegistration()
+{
+    return qEnvironmentVariable("VELMORA_TEST_ENGINE") == QLatin1String("sqlite");
+}
+
 bool onServer()
 {
     return !clusterFolder().isEmpty();

@@ -9,6 +9,10 @@ namespace teststore {
 
 bool onServer();
 
+// True in the file store's registration of the tests (CTest's sqlite/ runs), which leaves the
+// server's own tests to the server/ runs.
+bool fileRegistration();
+
 // This process's database on the throwaway cluster, made on first use. Fails the run, never
 // skips, when the cluster cannot be reached.
 data::StoreAddress serverAddress();
@@ -34,4 +38,17 @@ void dropServerDatabase();
     do {                                                                                           \
         if (teststore::onServer())                                                                 \
             QSKIP("about the SQLite file: runs on the file store only");                           \
+    } while (false)
+
+// A test about the server itself (its users' rights, its locks, its sessions) means nothing on
+// the file store: the file store's registration skips it. Anywhere else it needs the server
+// that scripts/test starts, and fails without one instead of passing unseen.
+#define VELMORA_SERVER_ONLY(why)                                                                   \
+    do {                                                                                           \
+        if (!teststore::onServer()) {                                                              \
+            if (teststore::fileRegistration())                                                     \
+                QSKIP(why);                                                                        \
+            QFAIL("needs the PostgreSQL test server (VELMORA_TEST_CLUSTER); scripts/test starts "  \
+                  "one");                                                                          \
+        }                                                                                          \
     } while (false)

@@ -164,14 +164,6 @@ Ran copyTool(const QStringList &arguments)
 
 } // namespace
 
-// A copy that fails half way through can only be made so on the server, which refuses a
-// value the file takes.
-#define VELMORA_SERVER_ONLY()                                                                      \
-    do {                                                                                           \
-        if (!teststore::onServer())                                                                \
-            QSKIP("a value only the server refuses: runs on the server run only");                 \
-    } while (false)
-
 class CopyTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Fixture> fx;
@@ -398,7 +390,7 @@ private slots:
     // leaves the old club whole.
     void failingCopyLeavesTheServerAsItWas()
     {
-        VELMORA_SERVER_ONLY();
+        VELMORA_SERVER_ONLY("a value only the server refuses, which makes a copy fail half way");
         QFETCH(QString, goals);
         QFETCH(QString, said);
         const data::StoreAddress first = makeClub(QStringLiteral("prima"));
@@ -419,8 +411,7 @@ private slots:
     // waited for, and the copy writes nothing; once that PC is gone the copy goes through.
     void anotherPcReplacingTheClubIsNamed()
     {
-        if (!teststore::onServer())
-            QSKIP("the server's lock for the whole club: runs on the server run only");
+        VELMORA_SERVER_ONLY("the server's lock for the whole club: runs on the server run only");
         const data::StoreAddress source = makeClub(QStringLiteral("origine"));
         const data::StoreAddress m = middle();
         const QString before = contents(m);

@@ -104,8 +104,7 @@ class RolesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!teststore::onServer())
-            QSKIP("roles are a server's grants: runs on the server run only");
+        VELMORA_SERVER_ONLY("roles are a server's grants: runs on the server run only");
         teststore::emptyServerDatabase();
         const Ran setup = serverTool({QStringLiteral("setup"), url()});
         QVERIFY2(setup.code == 0, qPrintable(setup.err));
