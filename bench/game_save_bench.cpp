@@ -3,6 +3,7 @@
 // written by plain INSERT statements in one transaction.
 //
 //   build/bench/velmora_save_bench [runs]
+#include "BenchGame.h"
 #include "data/Database.h"
 #include "data/Games.h"
 #include "data/Sql.h"
@@ -20,34 +21,12 @@
 
 namespace {
 
-constexpr int season = 2030; // no demo season: the new games stand apart
 constexpr int camp = 1;
 
 double medianMicros(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-data::GameDraft draft()
-{
-    data::GameDraft d;
-    d.season = season;
-    d.camp = camp;
-    d.date = QDate(2030, 10, 6);
-    d.teamA = QStringLiteral("VELMORA CALCIO");
-    d.teamB = QStringLiteral("A.C. SANTERAMO");
-    d.goalsA = 3;
-    d.goalsB = 2;
-    d.addedTime = 4;
-    for (int i = 1; i <= 11; ++i)
-        d.starters << i;
-    for (int i = 12; i <= 18; ++i)
-        d.reserves << i;
-    d.goals = {{9, 12}, {10, 55}, {3, 88}};
-    d.cards = {{4, QStringLiteral("AMM")}, {6, QStringLiteral("AMM")}, {2, QStringLiteral("ESP")}};
-    d.substitutions = {{12, 1, 46}, {13, 7, 70}};
-    return d; // 18 line-up rows and 3 + 3 + 2 x 2 = 10 event rows
 }
 
 // The floor: the game and its 28 rows, appended in one transaction.
@@ -114,7 +93,7 @@ Result measure(const demo::Options *club, int runs)
     };
     std::printf("  DatiGare %d rows, %d free\n", count(""), count(" WHERE Valid=0"));
 
-    const data::GameDraft game = draft();
+    const data::GameDraft game = bench::newGame(camp);
     // Only the valid rows: a new game takes the number of the one deleted before it, whose
     // freed rows still carry it.
     const auto removeGame = [](int id) {

@@ -12,6 +12,7 @@
 // that is running (as for the tests); then it only makes and drops a database there.
 #include "DelayRelay.h"
 
+#include "BenchGame.h"
 #include "data/Copy.h"
 #include "data/Database.h"
 #include "data/Games.h"
@@ -308,28 +309,6 @@ void openGame(const Selection &s)
     data::gameSheet(s.game);
 }
 
-// A new game of 18 line-up rows and 10 events, as the save benchmark writes it.
-data::GameDraft newGame()
-{
-    data::GameDraft d;
-    d.season = 2030; // no demo season: the new games stand apart
-    d.camp = 1;
-    d.date = QDate(2030, 10, 6);
-    d.teamA = QStringLiteral("VELMORA CALCIO");
-    d.teamB = QStringLiteral("A.C. SANTERAMO");
-    d.goalsA = 3;
-    d.goalsB = 2;
-    d.addedTime = 4;
-    for (int i = 1; i <= 11; ++i)
-        d.starters << i;
-    for (int i = 12; i <= 18; ++i)
-        d.reserves << i;
-    d.goals = {{9, 12}, {10, 55}, {3, 88}};
-    d.cards = {{4, QStringLiteral("AMM")}, {6, QStringLiteral("AMM")}, {2, QStringLiteral("ESP")}};
-    d.substitutions = {{12, 1, 46}, {13, 7, 70}};
-    return d;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -496,7 +475,7 @@ int run(const Options &o)
     const Measure pgOpen = measure(warmUps, runs, &relay, [&] { openGame(selection); });
     // Each new game is deleted again untimed: its rows are freed, so every save meets the
     // same share of free rows.
-    const data::GameDraft game = newGame();
+    const data::GameDraft game = bench::newGame();
     int saved = 0;
     const Measure pgSave = measure(
         warmUps, runs, &relay, [&] { saved = data::insertGame(game); },
