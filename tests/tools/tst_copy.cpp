@@ -1,3 +1,4 @@
+#include "ToolRun.h"
 #include "data/Database.h"
 #include "data/Enrolment.h"
 #include "data/Games.h"
@@ -144,22 +145,9 @@ data::StoreAddress makeClub(const QString &folder, const demo::Options &options 
     return a;
 }
 
-struct Ran {
-    int code = -1;
-    QString out, err;
-};
-
 Ran copyTool(const QStringList &arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_COPY), arguments);
-    Ran r;
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runTool(QStringLiteral(VELMORA_COPY), arguments, 300000);
 }
 
 } // namespace

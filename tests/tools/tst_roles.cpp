@@ -1,3 +1,4 @@
+#include "ToolRun.h"
 #include "app/Module1.h"
 #include "data/Database.h"
 #include "data/Games.h"
@@ -27,22 +28,9 @@
 // login connects as another program would and meets the server's own refusals.
 namespace {
 
-struct Ran {
-    int code = -1;
-    QString out, err;
-};
-
 Ran serverTool(const QStringList &arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_SERVER), arguments);
-    Ran r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runTool(QStringLiteral(VELMORA_SERVER), arguments, 120000);
 }
 
 QString typed(const data::StoreAddress &a)
