@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/History.h"
 #include "data/Integrity.h"
 #include "data/Schema.h"
 #include "data/ServerStore.h"
@@ -98,6 +99,8 @@ Opening connect(const QString &path, bool readOnly, bool *refusedWrite = nullptr
     }
     try {
         ensureSchema(readOnly);
+        if (!readOnly)
+            recordFileUser();
     } catch (const DbError &e) {
         closeStore();
         if (refusedWrite)

@@ -57,13 +57,26 @@ std::optional<int> deletePerson(const QString &name)
 
 std::optional<Person> findPerson(const QString &name)
 {
-    QSqlQuery q = run(QStringLiteral("SELECT IdAna,Nome,DataNas,LuogoNas,Paese,Documento "
-                                     "FROM Anagrafica WHERE Nome=? ORDER BY IdAna LIMIT 1"),
+    // The version in the same statement, so that it is the one of the values read.
+    QSqlQuery q = run(QStringLiteral("SELECT IdAna,Nome,DataNas,LuogoNas,Paese,Documento,"
+                                     "V.Versione FROM Anagrafica LEFT JOIN Versioni V ON "
+                                     "V.Tabella='Anagrafica' AND V.Chiave=IdAna "
+                                     "WHERE Nome=? ORDER BY IdAna LIMIT 1"),
                       {name});
     if (!q.next())
         return std::nullopt;
-    return Person{field(q, 0).toInt(), text(field(q, 1)), field(q, 2),
+    Person person{field(q, 0).toInt(), text(field(q, 1)), field(q, 2),
                   field(q, 3),         field(q, 4),       field(q, 5)};
+    person.version = field(q, 6).toLongLong();
+    return person;
+}
+
+std::optional<QString> personName(int idAna)
+{
+    QSqlQuery q = run(QStringLiteral("SELECT Nome FROM Anagrafica WHERE IdAna=?"), {idAna});
+    if (!q.next())
+        return std::nullopt;
+    return text(field(q, 0));
 }
 
 int nextPersonNumber()
@@ -118,12 +131,14 @@ bool saveSeasonClothing(int idAna, int season, const QVariant &clothing)
 
 std::optional<MedicalRecord> medicalRecord(int idAna, int season)
 {
-    QSqlQuery q =
-        run(QStringLiteral("SELECT Infortuni,Cure FROM Giocatori WHERE IdGio=(%1)").arg(seasonRow),
-            {season, idAna});
+    QSqlQuery q = run(QStringLiteral("SELECT Infortuni,Cure,IdGio,V.Versione FROM Giocatori "
+                                     "LEFT JOIN Versioni V ON V.Tabella='Giocatori' AND "
+                                     "V.Chiave=IdGio WHERE IdGio=(%1)")
+                          .arg(seasonRow),
+                      {season, idAna});
     if (!q.next())
         return std::nullopt;
-    return MedicalRecord{field(q, 0), field(q, 1)};
+    return MedicalRecord{field(q, 0), field(q, 1), field(q, 2).toInt(), field(q, 3).toLongLong()};
 }
 
 bool saveMedicalRecord(int idAna, int season, const MedicalRecord &record)

@@ -31,9 +31,11 @@ struct Person {
     QVariant place;
     QVariant country;
     QVariant document;
+    qint64 version = 0; // of the row as read
 };
 
 std::optional<Person> findPerson(const QString &name);
+std::optional<QString> personName(int idAna);
 
 // The number the store hands the next new person: greatest IdAna + 1, 1 when empty.
 int nextPersonNumber();
@@ -59,6 +61,8 @@ bool saveSeasonClothing(int idAna, int season, const QVariant &clothing);
 struct MedicalRecord {
     QVariant injuries;
     QVariant treatments;
+    int idGio = 0;       // the card they are kept on
+    qint64 version = 0;  // of that card as read
 };
 std::optional<MedicalRecord> medicalRecord(int idAna, int season);
 bool saveMedicalRecord(int idAna, int season, const MedicalRecord &record);

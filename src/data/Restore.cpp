@@ -5,6 +5,7 @@
 #include "data/Backup.h"
 #include "data/Database.h"
 #include "data/Files.h"
+#include "data/History.h"
 #include "data/Integrity.h"
 #include "data/Photos.h"
 #include "data/Schema.h"
@@ -175,22 +176,37 @@ QString checkCopy(const QString &store, BackupCheck &found)
             .arg(layout)
             .arg(fileLayoutMark);
 
-    const ReadOnlyRows objects = readOnlyRows(
-        store, QStringLiteral("SELECT type||' '||name FROM sqlite_master "
-                              "WHERE type IN ('table','trigger') AND name NOT LIKE 'sqlite%'"));
+    // Each object as "type name", a tab, and the statement that made it.
+    const ReadOnlyRows objects =
+        readOnlyRows(store, QStringLiteral("SELECT type||' '||name||char(9)||coalesce(sql,'') FROM "
+                                           "sqlite_master WHERE type IN ('table','trigger') AND "
+                                           "name NOT LIKE 'sqlite%'"));
     if (!objects.error.isEmpty())
         return objects.error;
     const QList<TableColumns> known = tableColumns();
+    const QList<HistoryObject> history = fileHistoryObjects();
     QStringList missing, unknown, problems;
+    QStringList present;
+    for (const QString &object : objects.values)
+        present << object.section(QLatin1Char('\t'), 0, 0);
     for (const TableColumns &t : known)
-        if (!objects.values.contains(QStringLiteral("table ") + t.table, Qt::CaseInsensitive))
+        if (!present.contains(QStringLiteral("table ") + t.table, Qt::CaseInsensitive))
             missing << t.table;
     for (const QString &object : objects.values) {
-        const QString name = object.section(QLatin1Char(' '), 1);
-        if (!std::any_of(known.begin(), known.end(), [&](const TableColumns &t) {
-                return object.startsWith(QLatin1String("table ")) &&
-                       t.table.compare(name, Qt::CaseInsensitive) == 0;
-            }))
+        const QString kind = object.section(QLatin1Char(' '), 0, 0);
+        const QString name = object.section(QLatin1Char('\t'), 0, 0).section(QLatin1Char(' '), 1);
+        const QString create = object.section(QLatin1Char('\t'), 1);
+        const bool club = kind == QLatin1String("table") &&
+                          std::any_of(known.begin(), known.end(), [&](const TableColumns &t) {
+                              return t.table.compare(name, Qt::CaseInsensitive) == 0;
+                          });
+        // The history's triggers only as this Velmora writes them: another body could do
+        // anything at the first save.
+        const bool ours = std::any_of(history.begin(), history.end(), [&](const HistoryObject &h) {
+            return h.type == kind && h.name.compare(name, Qt::CaseInsensitive) == 0 &&
+                   (kind == QLatin1String("table") || h.create == create);
+        });
+        if (!club && !ours)
             unknown << name;
     }
     if (!missing.isEmpty())
@@ -295,15 +311,19 @@ Restored restoreIntoServer(const QString &folder)
         if (error.isEmpty()) {
             try {
                 Transaction tx;
+                QSqlDatabase store = connection();
+                pauseServerHistory(store);
                 const QList<TableColumns> tables = tableColumns();
                 for (auto t = tables.rbegin(); t != tables.rend(); ++t)
                     run(QStringLiteral("DELETE FROM ") + t->table);
-                QSqlDatabase store = connection();
                 error = copyRows(file, store, true);
                 if (error.isEmpty())
                     error = photoFolderToRows(backupPhotoFolder(folder), store);
                 if (error.isEmpty())
                     error = advanceSequences(store);
+                // Every row may have changed: a window open elsewhere must not save over it.
+                if (error.isEmpty())
+                    run(QStringLiteral("UPDATE Versioni SET Versione=Versione+1"));
                 if (error.isEmpty())
                     tx.commit();
             } catch (const DbError &e) {

@@ -71,12 +71,21 @@ std::optional<PersonCard> personCard(const QString &name)
 
 std::optional<SeasonData> seasonData(int idGio)
 {
-    QSqlQuery q = run(QStringLiteral("SELECT Ruolo,Peso,Altezza,Scadenza,SocPre,Squalifiche "
-                                     "FROM Giocatori WHERE IdGio=? LIMIT 1"),
+    // The version in the same statement, so that it is the one of the values read.
+    QSqlQuery q = run(QStringLiteral("SELECT Ruolo,Peso,Altezza,Scadenza,SocPre,Squalifiche,"
+                                     "V.Versione FROM Giocatori LEFT JOIN Versioni V ON "
+                                     "V.Tabella='Giocatori' AND V.Chiave=IdGio "
+                                     "WHERE IdGio=? LIMIT 1"),
                       {idGio});
     if (!q.next())
         return std::nullopt;
-    return SeasonData{field(q, 0), field(q, 1), field(q, 2), field(q, 3), field(q, 4), field(q, 5)};
+    return SeasonData{field(q, 0),
+                      field(q, 1),
+                      field(q, 2),
+                      field(q, 3),
+                      field(q, 4),
+                      field(q, 5),
+                      field(q, 6).toLongLong()};
 }
 
 bool saveSeasonData(int idGio, const SeasonData &v)

@@ -50,6 +50,7 @@ std::optional<PersonCard> personCard(const QString &name);
 // Season data of an enrolment, as stored (Null values stay Null).
 struct SeasonData {
     QVariant role, weight, height, expiry, previousClub, suspensions;
+    qint64 version = 0; // of the card as read
 };
 std::optional<SeasonData> seasonData(int idGio);
 

@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/History.h"
 #include "data/Sql.h"
 
 #include <QSet>
@@ -133,6 +134,8 @@ void ensureSchema(bool readOnly)
         run(QString::fromLatin1(o.create));
         present.insert(key(type, QString::fromLatin1(o.name)));
     }
+    if (!readOnly)
+        ensureFileHistory();
 }
 
 } // namespace data

@@ -13,8 +13,9 @@ void ensureSchema(bool readOnly = false);
 
 // The version of the store's layout that this program writes and reads, kept in the table
 // Versione (a file without it has version 1); a store of a later one comes from a later
-// Velmora and is refused rather than damaged.
-constexpr int schemaVersion = 1;
+// Velmora and is refused rather than damaged. 2 added the history (Versioni, Modifiche),
+// which a file gains when it opens for writing.
+constexpr int schemaVersion = 2;
 
 // The mark SQLite keeps in a file's header (user_version): no Velmora has set one yet, so a
 // file carrying another comes from a later one.

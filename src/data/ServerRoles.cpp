@@ -102,11 +102,17 @@ void grant(QSqlDatabase &db)
 
     const QString sequences = all.join(QStringLiteral(", "));
     for (const QString &sql : {
-             QStringLiteral("REVOKE ALL ON %1, Versione FROM %2").arg(clubTables, allGroups),
+             QStringLiteral("REVOKE ALL ON %1, Versione, Versioni, Modifiche FROM %2")
+                 .arg(clubTables, allGroups),
              QStringLiteral("REVOKE ALL ON SEQUENCE %1 FROM %2").arg(sequences, allGroups),
              QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, allGroups),
              QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, allGroups),
-             QStringLiteral("GRANT SELECT ON Versione TO %1").arg(allGroups),
+             QStringLiteral("GRANT SELECT ON Versione, Versioni TO %1").arg(allGroups),
+             // The history is written by the triggers alone; the medical notes in it are
+             // for those who read them in the card.
+             QStringLiteral("GRANT SELECT ON Modifiche TO velmora_segreteria, velmora_medico"),
+             QStringLiteral("GRANT SELECT (Id, Quando, Utente, Tabella, Chiave, IdAna, IdGara, "
+                            "Azione, Prima, Dopo) ON Modifiche TO velmora_allenatore"),
 
              QStringLiteral("GRANT ALL ON %1 TO velmora_segreteria").arg(clubTables),
              QStringLiteral("GRANT ALL ON SEQUENCE %1 TO velmora_segreteria").arg(sequences),

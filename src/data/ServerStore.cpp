@@ -1,5 +1,6 @@
 #include "data/ServerStore.h"
 
+#include "data/History.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
@@ -21,14 +22,6 @@ QString quoted(QString value)
     value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     value.replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + value + QLatin1Char('\'');
-}
-
-QString systemUser()
-{
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    return user;
 }
 
 // Who is connected, as the server's activity lists show it.

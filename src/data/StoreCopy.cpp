@@ -3,6 +3,7 @@
 #include "data/Copy.h"
 #include "data/CopyCompare.h"
 #include "data/CopySide.h"
+#include "data/History.h"
 #include "data/Files.h"
 #include "data/Integrity.h"
 #include "data/PhotoFiles.h"
@@ -270,6 +271,8 @@ void Copier::toServer()
         // waited for.
         takeExclusive(db, Exclusive::ClubData);
         ensureServerSchema(db, QCoreApplication::applicationVersion());
+        // The copy is one event, not thousands of edits.
+        pauseServerHistory(db);
     } catch (const DbError &e) {
         stop(e.text());
     }
@@ -284,6 +287,8 @@ void Copier::toServer()
         const QList<TableColumns> tables = tableColumns();
         for (auto t = tables.rbegin(); t != tables.rend(); ++t)
             target.plain(QStringLiteral("DELETE FROM ") + t->table);
+        // A window still open on the old club must not save over the new one.
+        target.plain(QStringLiteral("UPDATE Versioni SET Versione=Versione+1"));
     }
     QSqlDatabase from = m_source.db(), to = target.db();
     if (const QString e = copyRows(from, to, true); !e.isEmpty())

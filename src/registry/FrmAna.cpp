@@ -10,6 +10,7 @@
 #include "registry/FormCarica.h"
 #include "registry/FrmMedica.h"
 #include "registry/Photo.h"
+#include "ui/Conflicts.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/LineBox.h"
@@ -180,6 +181,7 @@ void FrmAna::loadPerson(const QString &name)
             ui::msgBox(QStringLiteral("Errore durante l'apertura"), ui::Critical, QString());
             return;
         }
+        m_version = person->version;
         m_number = person->idAna;
         TxtId->setText(fourDigits(m_number));
         ui::showStored(*TxtNome, person->name);
@@ -346,12 +348,12 @@ void FrmAna::BtnSalva_Click()
     toCapitals(TxtPaese);
 
     // An engine error keeps the window open with what the user typed.
-    if (m_modified && !ui::guard([&] { writePerson(); }))
+    if (m_modified && !writePerson())
         return;
     accept();
 }
 
-void FrmAna::writePerson()
+bool FrmAna::writePerson()
 {
     const QDate born = core::parseBirthDate(TxtData->text());
     data::PersonDraft draft;
@@ -369,21 +371,61 @@ void FrmAna::writePerson()
         draft.photo = m_newPhoto;
 
     QString photoFailure;
-    const data::PersonSaved saved = data::savePerson(draft, &photoFailure);
+    data::PersonSaved saved = data::PersonSaved::Saved;
+    const auto write = [&] { saved = data::savePerson(draft, &photoFailure); };
+    if (draft.isNew) {
+        if (!ui::guard(write))
+            return false;
+    } else {
+        switch (ui::saveOrAsk({QStringLiteral("Anagrafica"), m_number}, m_version, write)) {
+        case ui::SaveOutcome::Saved:
+            break;
+        case ui::SaveOutcome::Reload:
+            reloadPerson();
+            return false;
+        case ui::SaveOutcome::Cancelled:
+        case ui::SaveOutcome::Failed:
+            return false;
+        }
+    }
     if (saved == data::PersonSaved::PersonMissing) {
         ui::msgBox(QStringLiteral("Errore"), ui::OkOnly, QString());
-        return;
+        return false;
     }
     // The person is written; a photo that could not follow is told, not kept back.
     if (!photoFailure.isEmpty())
         ui::showError(photoFailure);
     if (saved == data::PersonSaved::ClothingMissing) {
         ui::msgBox(QStringLiteral("Durante lettura vestiario"), ui::OkOnly, ui::texts::errorTitle);
-        return;
+        return true;
     }
     ui::msgBox(draft.isNew ? QStringLiteral("Nuovo GIOCATORE inserito con successo")
                            : QStringLiteral("GIOCATORE modificato con successo"),
                ui::Information, QString());
+    return true;
+}
+
+void FrmAna::clearBoxes()
+{
+    for (QLineEdit *box : {TxtNome, TxtData, TxtLuogo, TxtPaese, TxtDoc})
+        box->clear();
+    TxtAbb->clear();
+}
+
+void FrmAna::reloadPerson()
+{
+    // By number: the other change may have renamed the person.
+    std::optional<QString> name;
+    if (!ui::guard([&] { name = data::personName(m_number); }))
+        return;
+    if (!name) {
+        ui::msgBox(QStringLiteral("La persona è stata eliminata da un'altra postazione."),
+                   ui::Exclamation, QString());
+        reject();
+        return;
+    }
+    clearBoxes();
+    loadPerson(*name);
 }
 
 void FrmAna::BtnAnnulla_Click()

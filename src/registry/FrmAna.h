@@ -54,10 +54,15 @@ private:
     void loadPerson(const QString &name);
     void showPhoto();
     void changePhoto();
-    void writePerson();
+    // True when the window may close: saved, or nothing to save.
+    bool writePerson();
+    // The person as stored now, in place of what was typed.
+    void reloadPerson();
+    void clearBoxes();
 
     QString m_openedName;
     int m_number = 0;
+    qint64 m_version = 0; // of the person as loaded
     bool m_modified = false;
     QByteArray m_newPhoto;    // a new person's chosen photo, written with the person
     QString m_newPhotoSource; // the file it came from, for messages

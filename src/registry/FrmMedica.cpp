@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "data/Persons.h"
 #include "data/Sql.h"
+#include "ui/Conflicts.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Texts.h"
@@ -77,6 +78,7 @@ void FrmMedica::Form_Load()
 void FrmMedica::Carica(int Id, const QString &Nome)
 {
     m_id = Id;
+    m_name = Nome;
     setWindowTitle(designTitle + QStringLiteral(" - ") + Nome + QStringLiteral(" (") +
                    Module1::selectedSeasonName + QStringLiteral(")"));
     ui::guard([&] {
@@ -86,6 +88,10 @@ void FrmMedica::Carica(int Id, const QString &Nome)
             notFound();
             return;
         }
+        m_card = record->idGio;
+        m_version = record->version;
+        TxtInf->clear();
+        TxtCure->clear();
         if (!record->injuries.isNull())
             TxtInf->setPlainText(record->injuries.toString());
         if (!record->treatments.isNull())
@@ -98,8 +104,18 @@ void FrmMedica::BtnSalva_Click()
     bool saved = false;
     const data::MedicalRecord record{data::textOrNull(TxtInf->toPlainText()),
                                      data::textOrNull(TxtCure->toPlainText())};
-    if (!ui::guard([&] { saved = data::saveMedicalRecord(m_id, Module1::selectedSeason, record); }))
+    switch (ui::saveOrAsk({QStringLiteral("Giocatori"), m_card}, m_version, [&] {
+        saved = data::saveMedicalRecord(m_id, Module1::selectedSeason, record);
+    })) {
+    case ui::SaveOutcome::Saved:
+        break;
+    case ui::SaveOutcome::Reload:
+        Carica(m_id, m_name);
         return;
+    case ui::SaveOutcome::Cancelled:
+    case ui::SaveOutcome::Failed:
+        return;
+    }
     if (!saved) {
         notFound();
         return;

@@ -28,4 +28,7 @@ private:
     void Form_Load();
 
     int m_id = 0;
+    QString m_name;
+    int m_card = 0;        // IdGio of the card the notes are on
+    qint64 m_version = 0; // of that card as loaded
 };

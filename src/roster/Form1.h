@@ -127,6 +127,7 @@ private:
     void markCardModified();
 
     bool m_cardModified = false;
+    qint64 m_cardVersion = 0; // of the card as loaded
     int m_refreshes = 0;                  // how many times the roster has been read
     QRadioButton *m_sortOption = nullptr; // the order the roster is in
 

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "data/Roster.h"
 #include "data/Sql.h"
+#include "ui/Conflicts.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
 #include "ui/LineBox.h"
@@ -102,6 +103,7 @@ void Form1::loadCard(int row)
         ui::showStored(*TxtSocieta, data::text(season->previousClub));
         ui::showStored(*TxtSqual, season->suspensions.isNull() ? QStringLiteral("0")
                                                                : season->suspensions.toString());
+        m_cardVersion = season->version;
         m_cardModified = false;
         BtnSalva->setEnabled(false);
         setCardEditable(true);
@@ -139,9 +141,23 @@ bool Form1::saveCard()
         return false;
     values.suspensions = core::wholeNumber(suspensions.toString());
 
+    bool found = false;
+    switch (ui::saveOrAsk({QStringLiteral("Giocatori"), id}, m_cardVersion,
+                          [&] { found = data::saveSeasonData(id, values); })) {
+    case ui::SaveOutcome::Saved:
+        break;
+    case ui::SaveOutcome::Reload:
+        // The other change in place of what was typed.
+        if (const int row = rowOf(QString::number(id)); row > 0)
+            loadCard(row);
+        return false;
+    case ui::SaveOutcome::Cancelled:
+    case ui::SaveOutcome::Failed:
+        return false;
+    }
     bool saved = false;
     ui::guard([&] {
-        if (!data::saveSeasonData(id, values)) {
+        if (!found) {
             ui::msgBox(QStringLiteral("Durante salvataggio dati giocatore"), ui::OkOnly,
                        ui::texts::errorTitle);
             return;

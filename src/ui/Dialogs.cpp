@@ -82,6 +82,8 @@ Buttons buttonsOf(Style style)
         return Buttons::YesNoCancel;
     case RetryExit:
         return Buttons::RetryExit;
+    case ReloadOverwriteCancel:
+        return Buttons::ReloadOverwriteCancel;
     default:
         return Buttons::Ok;
     }
@@ -115,6 +117,13 @@ Answer msgBox(const QString &text, Style style, const QString &title)
     case Buttons::RetryExit:
         buttons = {{box.addButton(QMessageBox::Retry), Answer::Retry},
                    {box.addButton(QStringLiteral("&Esci"), QMessageBox::RejectRole), Answer::Exit}};
+        break;
+    case Buttons::ReloadOverwriteCancel:
+        buttons = {
+            {box.addButton(QStringLiteral("&Ricarica"), QMessageBox::ResetRole), Answer::Reload},
+            {box.addButton(QStringLiteral("&Sovrascrivi"), QMessageBox::DestructiveRole),
+             Answer::Overwrite},
+            {box.addButton(QMessageBox::Cancel), Answer::Cancel}};
         break;
     }
     const int preferred = call.defaultSecond && buttons.size() > 1 ? 1 : 0;

@@ -17,6 +17,7 @@ enum Style : int {
     YesNoCancel = 3, // "Sì", "No", "Annulla"
     YesNo = 4,
     RetryExit = 5, // "Riprova", "Esci"
+    ReloadOverwriteCancel = 6, // "Ricarica", "Sovrascrivi", "Annulla"
     Critical = 16,
     Question = 32,
     Exclamation = 48,
@@ -29,8 +30,8 @@ constexpr Style operator|(Style a, Style b)
 }
 
 enum class Icon { None, Critical, Question, Exclamation, Information };
-enum class Buttons { Ok, YesNo, YesNoCancel, RetryExit };
-enum class Answer { Ok, Yes, No, Cancel, Retry, Exit };
+enum class Buttons { Ok, YesNo, YesNoCancel, RetryExit, ReloadOverwriteCancel };
+enum class Answer { Ok, Yes, No, Cancel, Retry, Exit, Reload, Overwrite };
 
 struct MsgCall {
     QString text;

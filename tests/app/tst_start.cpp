@@ -66,7 +66,7 @@ private slots:
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toString(),
                      QStringLiteral("Anagrafica,Campionati,DatiGare,Formazione,Gare,Giocatori,"
-                                    "Stagioni"));
+                                    "Modifiche,Stagioni,Versioni"));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
     }

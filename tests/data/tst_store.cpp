@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(data::openStore(data::storePath()), QString());
         QVERIFY(QFileInfo(QStringLiteral("Dati/Velmora.mdb")).isFile());
         QCOMPARE(columnsOf(table), columns);
-        QCOMPARE(fx->count(QStringLiteral("sqlite_master"), QStringLiteral("type='table'")), 7);
+        QCOMPARE(fx->count(QStringLiteral("sqlite_master"), QStringLiteral("type='table'")), 9);
     }
 
     void countersHandOutGreatestPlusOne_data()
@@ -234,7 +234,7 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("byhand"));
         QCOMPARE(data::openStore(data::storePath()), QString());
         QCOMPARE(fx->count(QStringLiteral("Stagioni")), 1);
-        QCOMPARE(fx->count(QStringLiteral("sqlite_master"), QStringLiteral("type='table'")), 7);
+        QCOMPARE(fx->count(QStringLiteral("sqlite_master"), QStringLiteral("type='table'")), 9);
     }
 
     // The lookups that every roster refresh and every game save make have an index of their

@@ -467,10 +467,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("storedName");
-        QTest::newRow("person") << "Anagrafica"
-                                << "Errore"
-                                << ""
-                                << "";
+        // A person removed meanwhile is another PC's change: see the conflict tests.
         QTest::newRow("enrolment") << "Giocatori"
                                    << "Durante lettura vestiario"
                                    << "Errore"

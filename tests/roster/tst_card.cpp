@@ -416,7 +416,11 @@ private slots:
         fx->sql(QStringLiteral("UPDATE Giocatori SET Ruolo=? WHERE IdGio=?"), {after, dAngelo});
         drive::type(*form.TxtPeso, QStringLiteral("70"));
         QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
+        // The write meanwhile is another's change: written over, on the user's word.
+        MsgRecorder msg;
+        msg.answers = {ui::Answer::Overwrite};
         form.BtnSalva->click();
+        QCOMPARE(msg.calls.size(), 1);
 
         QCOMPARE(stored("Peso", dAngelo).toInt(), 70);
         QCOMPARE(stored("Squalifiche", dAngelo).toInt(), 0);

@@ -194,6 +194,8 @@ MsgRecorder::MsgRecorder()
             return ui::Answer::Cancel;
         case ui::Buttons::RetryExit:
             return ui::Answer::Exit;
+        case ui::Buttons::ReloadOverwriteCancel:
+            return ui::Answer::Cancel;
         default:
             return ui::Answer::No;
         }
