@@ -102,16 +102,18 @@ QList<GameEvent> gameEvents(int idGara)
 // The game's columns repeat on each of its rows: one statement, one round trip to the server.
 std::optional<GameSheet> gameSheet(int idGara)
 {
-    QSqlQuery &q = runKept(QStringLiteral("SELECT H.*,E.Tipo,E.Min,E.IdGio,E.Nome "
-                                          "FROM (SELECT %1 FROM Gare WHERE IdGara=? LIMIT 1) AS H "
-                                          "LEFT JOIN (%2) AS E ON 1=1")
+    // The version in the same statement, so that it is the one of the rows read.
+    QSqlQuery &q = runKept(QStringLiteral("SELECT H.*,E.Tipo,E.Min,E.IdGio,E.Nome,"
+                                          "(SELECT Versione FROM Versioni WHERE Tabella='Gare' "
+                                          "AND Chiave=?) FROM (SELECT %1 FROM Gare WHERE "
+                                          "IdGara=? LIMIT 1) AS H LEFT JOIN (%2) AS E ON 1=1")
                                    .arg(headerColumns, eventsOf) +
                                eventOrder,
-                           {idGara, idGara});
+                           {idGara, idGara, idGara});
     std::optional<GameSheet> sheet;
     while (q.next()) {
         if (!sheet)
-            sheet = GameSheet{headerOf(q), {}};
+            sheet = GameSheet{headerOf(q), {}, field(q, 10).toLongLong()};
         if (!field(q, 8).isNull()) // Null on the one row of a game without events
             sheet->events.append(eventAt(q, 6));
     }

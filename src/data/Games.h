@@ -55,6 +55,7 @@ QList<GameEvent> gameEvents(int idGara);
 struct GameSheet {
     GameHeader header;
     QList<GameEvent> events;
+    qint64 version = 0; // of the game as read, its rows included
 };
 std::optional<GameSheet> gameSheet(int idGara);
 

@@ -7,6 +7,7 @@
 #include "games/FrmGare.h"
 #include "lineups/FrmFormGara.h"
 #include "lineups/FrmFormazione.h"
+#include "ui/Conflicts.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
@@ -166,13 +167,26 @@ void FormGare::BtnEliGara_Click()
     if (row == 0)
         return;
     const QString id = Fgrid->TextMatrix(row, 1);
+    // The game as the user decides on it: another PC's change meanwhile is asked about.
+    const data::Versioned game{QStringLiteral("Gare"), core::wholeNumber(id)};
+    qint64 version = 0;
+    if (!ui::guard([&] { version = data::rowVersion(game); }))
+        return;
     if (ui::msgBox(QStringLiteral("GARA ID N° ") + id + QStringLiteral(" ?"),
                    ui::YesNo | ui::Question | ui::DefaultSecond,
                    ui::texts::confirmDeletionTitle) != ui::Answer::Yes)
         return;
     bool found = false;
-    if (!ui::guard([&] { found = data::deleteGame(core::wholeNumber(id)); }))
+    switch (ui::saveOrAsk(game, version, [&] { found = data::deleteGame(game.key); })) {
+    case ui::SaveOutcome::Saved:
+        break;
+    case ui::SaveOutcome::Reload:
+        refreshGames();
         return;
+    case ui::SaveOutcome::Cancelled:
+    case ui::SaveOutcome::Failed:
+        return;
+    }
     // Refreshed either way: a game that has gone must not stay on the list.
     refreshGames();
     if (found)

@@ -348,6 +348,7 @@ void FrmGare::loadGame()
         showValue(ComboGolB, game.goalsB);
         showValue(ComboRec, game.addedTime);
         showEvents(sheet->events);
+        m_version = sheet->version;
         m_modified = false;
     });
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class Grid;
 class QComboBox;
 class QLineEdit;
@@ -76,6 +78,9 @@ private:
     // Loading.
     void fillPlayerLists();
     void loadGame();
+    // A write to the stored game, over the version loaded: false when nothing was written
+    // (an error, or another PC's change that the user chose to see or to leave).
+    bool writeToGame(const std::function<void()> &write);
     void showEvents(const QList<data::GameEvent> &events);
 
     void TxtData_LostFocus();
@@ -100,5 +105,6 @@ private:
     bool saveGame();
 
     int m_idGara = 0;
+    qint64 m_version = 0; // of the game as loaded
     bool m_modified = false;
 };

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "data/Games.h"
 #include "data/RowReuse.h"
+#include "ui/Conflicts.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
 #include "ui/Texts.h"
@@ -61,7 +62,7 @@ void FrmGare::BtnAddGol_Click()
     if (!withinTheGame(minute, *ComboRec, ComboMin1))
         return;
     const int id = chosenId(ComboGio);
-    if (isExistingGame() && !ui::guard([&] {
+    if (isExistingGame() && !writeToGame([&] {
             data::writeGameEvent({m_idGara, Module1::selectedSeason, Module1::selectedChampionship,
                                   id, QStringLiteral("RETE")},
                                  minute);
@@ -82,7 +83,7 @@ void FrmGare::BtnAddAE_Click(int Index)
     }
     const int id = chosenId(ComboGio);
     const QString code = Index == 0 ? QStringLiteral("AMM") : QStringLiteral("ESP");
-    if (isExistingGame() && !ui::guard([&] {
+    if (isExistingGame() && !writeToGame([&] {
             data::writeGameEvent(
                 {m_idGara, Module1::selectedSeason, Module1::selectedChampionship, id, code},
                 QVariant());
@@ -112,7 +113,7 @@ void FrmGare::BtnAddSost_Click()
     const QString minuteText = ComboMin2->currentText();
     if (!possibleSubstitution(in, out, core::wholeNumber(minuteText)))
         return;
-    if (isExistingGame() && !ui::guard([&] {
+    if (isExistingGame() && !writeToGame([&] {
             data::writeSubstitution(
                 {m_idGara, Module1::selectedSeason, Module1::selectedChampionship}, in, out,
                 core::wholeNumber(minuteText));
@@ -153,7 +154,7 @@ void FrmGare::BtnRemGol_Click()
     const int id = goal->data(Qt::UserRole).toInt();
     const int minute = goal->data(Qt::UserRole + 1).toInt();
     bool found = true;
-    if (isExistingGame() && !ui::guard([&] {
+    if (isExistingGame() && !writeToGame([&] {
             found = data::freeGameEvent(m_idGara, id, QStringLiteral("RETE"), minute);
         }))
         return;
@@ -171,7 +172,7 @@ void FrmGare::BtnRemAE_Click()
     const QString code = Fgrid1->TextMatrix(r, 3);
     bool found = true;
     if (isExistingGame() &&
-        !ui::guard([&] { found = data::freeGameEvent(m_idGara, id, code, std::nullopt); }))
+        !writeToGame([&] { found = data::freeGameEvent(m_idGara, id, code, std::nullopt); }))
         return;
     Fgrid1->RemoveItem(r);
     if (!found)
@@ -188,7 +189,7 @@ void FrmGare::BtnRemSost_Click()
     const int minute = core::wholeNumber(Fgrid2->TextMatrix(r, 3));
     std::pair<bool, bool> found{true, true};
     if (isExistingGame() &&
-        !ui::guard([&] { found = data::freeSubstitution(m_idGara, in, out, minute); }))
+        !writeToGame([&] { found = data::freeSubstitution(m_idGara, in, out, minute); }))
         return;
     Fgrid2->RemoveItem(r);
     if (!found.first)

@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "data/GameRules.h"
 #include "data/Games.h"
+#include "ui/Conflicts.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
 #include "ui/Texts.h"
@@ -96,6 +97,25 @@ data::GameDraft FrmGare::draft() const
     return d;
 }
 
+bool FrmGare::writeToGame(const std::function<void()> &write)
+{
+    switch (ui::saveOrAsk({QStringLiteral("Gare"), m_idGara}, m_version, write)) {
+    case ui::SaveOutcome::Saved:
+        return true;
+    case ui::SaveOutcome::Reload:
+        // The game as the other PC left it, in place of what this window showed.
+        ListMar->clear();
+        Fgrid1->ClearRows();
+        Fgrid2->ClearRows();
+        loadGame();
+        return false;
+    case ui::SaveOutcome::Cancelled:
+    case ui::SaveOutcome::Failed:
+        break;
+    }
+    return false;
+}
+
 // False only when the store refused the write; nothing of the game is then written.
 bool FrmGare::saveGame()
 {
@@ -107,7 +127,7 @@ bool FrmGare::saveGame()
         return true;
     }
     bool found = false;
-    if (!ui::guard([&] { found = data::updateGame(m_idGara, game); }))
+    if (!writeToGame([&] { found = data::updateGame(m_idGara, game); }))
         return false;
     if (found)
         ui::msgBox(QStringLiteral("GARA modificata con successo"), ui::Information, QString());

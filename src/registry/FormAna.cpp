@@ -3,6 +3,7 @@
 #include "data/Persons.h"
 #include "data/Photos.h"
 #include "registry/FrmAna.h"
+#include "ui/Conflicts.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Texts.h"
@@ -153,14 +154,28 @@ void FormAna::BtnElimina_Click()
         return;
     }
 
+    // The person as the user decides on it: another PC's change meanwhile is asked about.
+    std::optional<data::Person> person;
+    if (!ui::guard([&] { person = data::findPerson(name); }))
+        return;
     if (ui::msgBox(QStringLiteral("Giocatore '") + name.toUpper() + QStringLiteral("' ?"),
                    ui::YesNo | ui::Question | ui::DefaultSecond,
                    ui::texts::confirmDeletionTitle) != ui::Answer::Yes)
         return;
 
     std::optional<int> idAna;
-    if (!ui::guard([&] { idAna = data::deletePerson(name); }))
+    qint64 version = person ? person->version : 0;
+    switch (ui::saveOrAsk({QStringLiteral("Anagrafica"), person ? person->idAna : 0}, version,
+                          [&] { idAna = data::deletePerson(name); })) {
+    case ui::SaveOutcome::Saved:
+        break;
+    case ui::SaveOutcome::Reload:
+        refreshList();
         return;
+    case ui::SaveOutcome::Cancelled:
+    case ui::SaveOutcome::Failed:
+        return;
+    }
     if (!idAna) {
         ui::msgBox(QStringLiteral("Errore durante l'eliminazione"), ui::Critical, QString());
         return;

@@ -69,6 +69,60 @@ private slots:
         club.reset();
     }
 
+    // Another PC's change to the game since the editor loaded it (here a goal it added) is
+    // asked about at the editor's next write: "Ricarica" shows that game and writes nothing
+    // of the click, "Sovrascrivi" writes the click's row too, "Annulla" writes nothing. The
+    // editor's own writes never ask.
+    void gameChangedMeanwhile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("stored"); // the goals afterwards
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("Ricarica") << int(ui::Answer::Reload) << QStringList{"RETE 2 10"}
+                                  << QStringList{"NERI (10°)"};
+        QTest::newRow("Sovrascrivi")
+            << int(ui::Answer::Overwrite) << QStringList{"RETE 2 10", "RETE 3 23"}
+            << QStringList{"ROSSI (23°)"};
+        QTest::newRow("Annulla") << int(ui::Answer::Cancel) << QStringList{"RETE 2 10"}
+                                 << QStringList();
+    }
+    void gameChangedMeanwhile()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        const int game = existingGame();
+        FrmGare editor;
+        open(editor, game);
+        club->fx.addGameRow(game, neri, QStringLiteral("RETE"), 10);
+        QVERIFY(drive::choose(*editor.ComboGio, QStringLiteral("ROSSI")));
+        QVERIFY(drive::choose(*editor.ComboMin1, QStringLiteral("23°")));
+        MsgRecorder rec;
+        rec.answers = {ui::Answer(answer)};
+        editor.BtnAddGol->click();
+        QCOMPARE(rec.calls.size(), 1);
+        QCOMPARE(rec.last().buttons, ui::Buttons::ReloadOverwriteCancel);
+        QStringList goals;
+        for (const QString &row : club->rows(game))
+            if (row.startsWith(QLatin1String("RETE")))
+                goals << row;
+        const QString neriId = QString::number(neri), rossiId = QString::number(rossi);
+        for (QString &row : stored)
+            row.replace(QLatin1String(" 2 "), QLatin1Char(' ') + neriId + QLatin1Char(' '))
+                .replace(QLatin1String(" 3 "), QLatin1Char(' ') + rossiId + QLatin1Char(' '));
+        QCOMPARE(goals, stored);
+        QStringList listed;
+        for (int i = 0; i < editor.ListMar->count(); ++i)
+            listed << editor.ListMar->item(i)->text();
+        QCOMPARE(listed, shown);
+        // The next write goes over what the editor now holds, without a question.
+        rec.clear();
+        QVERIFY(drive::choose(*editor.ComboGio, QStringLiteral("VERDI")));
+        editor.findChild<QPushButton *>(QStringLiteral("BtnAddAE_0"))->click();
+        QCOMPARE(rec.calls.size(), answer == int(ui::Answer::Cancel) ? 1 : 0);
+        editor.close();
+    }
+
     // A missing choice is named, and the user is put where the choice is made; the player
     // is asked for before the minute.
     void missingChoices_data()
@@ -358,14 +412,15 @@ private slots:
         editor.close();
     }
 
-    // A row that has gone meanwhile is reported; the entry leaves the window all the same.
+    // A row that has gone meanwhile is another's change, asked about first; written over,
+    // the missing row is reported and the entry leaves the window all the same.
     void removalOfARowGoneMeanwhile_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("messages");
-        QTest::newRow("goal") << "RETE" << 1;
-        QTest::newRow("card") << "AMM" << 1;
-        QTest::newRow("substitution") << "SF" << 2;
+        QTest::newRow("goal") << "RETE" << 2;
+        QTest::newRow("card") << "AMM" << 2;
+        QTest::newRow("substitution") << "SF" << 3;
     }
     void removalOfARowGoneMeanwhile()
     {
@@ -377,6 +432,7 @@ private slots:
             club->fx.addGameRow(game, verdi, QStringLiteral("SF"), 40);
         FrmGare editor;
         MsgRecorder rec;
+        rec.answers = {ui::Answer::Overwrite};
         open(editor, game);
         club->fx.sql(QStringLiteral("UPDATE DatiGare SET Valid=0 WHERE Tipo NOT IN ('TIT','RIS')"));
         if (kind == "RETE") {

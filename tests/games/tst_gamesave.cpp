@@ -465,9 +465,13 @@ private slots:
         QVERIFY(drive::activate(editor));
         drive::type(*editor.TxtSqB, QStringLiteral("PAVIA"));
         club->fx.sql(QStringLiteral("DELETE FROM Gare"));
+        // Removed by another PC: asked first; written over, there is no game left to write.
         MsgRecorder rec;
+        rec.answers = {ui::Answer::Overwrite};
         editor.BtnSalva->click();
-        QCOMPARE(rec.texts(), QStringList{"Durante il salvataggio"});
+        QCOMPARE(rec.calls.size(), 2);
+        QCOMPARE(rec.calls.first().buttons, ui::Buttons::ReloadOverwriteCancel);
+        QCOMPARE(rec.last().text, QStringLiteral("Durante il salvataggio"));
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
         QCOMPARE(rec.last().icon, ui::Icon::None);
         QVERIFY(!editor.isVisible());

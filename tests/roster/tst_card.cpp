@@ -649,7 +649,12 @@ private slots:
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
         fx->sql(QStringLiteral("DELETE FROM Giocatori WHERE IdGio=?"), {dAngelo});
         drive::type(*form.TxtPeso, QStringLiteral("1"));
+        // Removed by another: asked first; written over, there is nothing left to write.
+        rec.clear();
+        rec.answers << ui::Answer::Overwrite;
         form.BtnSalva->click();
+        QCOMPARE(rec.calls.size(), 2);
+        QCOMPARE(rec.calls.first().buttons, ui::Buttons::ReloadOverwriteCancel);
         QCOMPARE(rec.last().text, QStringLiteral("Durante salvataggio dati giocatore"));
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
         QVERIFY(form.cardModified());
