@@ -189,6 +189,8 @@ QString serverDailyBackup(const QDateTime &now)
         // Another PC may have finished between the look and the lock.
         if (backedUp(now.date()))
             return {};
+        // A folder of the day found here is whole (a PC stopped before its row): the row
+        // follows.
         if (QString e = writeDailyFolder(now); !e.isEmpty())
             return e;
         run(QStringLiteral("INSERT INTO BackupGiornalieri (Giorno,Postazione,Quando) "
