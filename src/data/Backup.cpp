@@ -4,6 +4,8 @@
 
 #include "data/Database.h"
 #include "data/Files.h"
+#include "data/Schema.h"
+#include "data/ServerLocks.h"
 #include "data/Sql.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace data {
 
@@ -125,7 +128,10 @@ QString writeBackup(const QString &folder, const QDateTime &when)
     return {};
 }
 
-QString dailyBackup(const QDateTime &now)
+namespace {
+
+// Today's folder unless there is one, then only the newest ten kept.
+QString writeDailyFolder(const QDateTime &now)
 {
     const QString today = now.date().toString(Qt::ISODate);
     QStringList folders = dailyFolders();
@@ -142,6 +148,67 @@ QString dailyBackup(const QDateTime &now)
                 .arg(nativePath(old.path()));
     }
     return {};
+}
+
+// A backup by a login that may not read every column (a coach) would lack them.
+bool readsEveryColumn()
+{
+    QStringList rows{QStringLiteral("('foto')")};
+    for (const TableColumns &t : tableColumns())
+        rows << QStringLiteral("('%1')").arg(t.table.toLower());
+    return scalar(QStringLiteral("SELECT bool_and(has_table_privilege(t,'SELECT')) AND "
+                                 "has_table_privilege('backupgiornalieri','INSERT') "
+                                 "FROM (VALUES %1) AS v(t)")
+                      .arg(rows.join(QLatin1Char(','))))
+        .toBool();
+}
+
+bool backedUp(const QDate &day)
+{
+    return exists(QStringLiteral("SELECT 1 FROM BackupGiornalieri WHERE Giorno=?::date"),
+                  {day.toString(Qt::ISODate)});
+}
+
+// The server's store is backed up once a day for the whole club, by the first PC that
+// starts: the others find the day's row, or the lock of the one at work, and leave it. The
+// row is written once the folder is whole, so that a PC cut short leaves the day to the
+// next one.
+QString serverDailyBackup(const QDateTime &now)
+{
+    try {
+        if (!readsEveryColumn() || backedUp(now.date()))
+            return {};
+        std::optional<ExclusiveSession> alone;
+        try {
+            alone.emplace(connection(), Exclusive::DailyBackup);
+        } catch (const DbError &e) {
+            if (e.busy())
+                return {};
+            throw;
+        }
+        // Another PC may have finished between the look and the lock.
+        if (backedUp(now.date()))
+            return {};
+        // A folder of the day found here is whole (a PC stopped before its row): the row
+        // follows.
+        if (QString e = writeDailyFolder(now); !e.isEmpty())
+            return e;
+        run(QStringLiteral("INSERT INTO BackupGiornalieri (Giorno,Postazione,Quando) "
+                           "VALUES (?::date,current_setting('application_name'),?::timestamptz) "
+                           "ON CONFLICT (Giorno) DO NOTHING"),
+            {now.date().toString(Qt::ISODate),
+             now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs)});
+    } catch (const DbError &e) {
+        return e.text();
+    }
+    return {};
+}
+
+} // namespace
+
+QString dailyBackup(const QDateTime &now)
+{
+    return isServer() ? serverDailyBackup(now) : writeDailyFolder(now);
 }
 
 } // namespace data

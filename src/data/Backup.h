@@ -19,7 +19,9 @@ constexpr int keptDailyBackups = 10;
 QString writeBackup(const QString &folder, const QDateTime &when);
 
 // The daily backup: when no automatic backup is from today, writes one for today and keeps
-// the newest ten. Returns the reason of a failure, empty when written or not due.
+// the newest ten. Of a server store one PC a day writes it, into its own Dati/Backup: the
+// first to start that day whose login reads every column; the others skip it quietly.
+// Returns the reason of a failure, empty when written or not due.
 QString dailyBackup(const QDateTime &now);
 
 // The store and the photo folder inside a backup folder.

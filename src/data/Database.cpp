@@ -26,6 +26,7 @@ int busyMs = 3000;
 bool readOnlyStore = false;
 bool medicalReadable = true;
 QSet<QString> undeletable; // tables whose rows the connected user may not delete
+bool restorable = true;
 StoreAddress opened;
 // The server store whose connection was lost and is not back yet.
 bool lost = false;
@@ -159,7 +160,8 @@ Opening checkRights(const StoreAddress &address)
                                      "has_table_privilege(lower(t),'INSERT') OR "
                                      "has_any_column_privilege(lower(t),'UPDATE') OR "
                                      "has_table_privilege(lower(t),'DELETE'),"
-                                     "has_table_privilege(lower(t),'DELETE') "
+                                     "has_table_privilege(lower(t),'DELETE'),"
+                                     "has_table_privilege(lower(t),'INSERT') "
                                      "FROM (VALUES %1) AS v(t)")
                           .arg(rows.join(QLatin1Char(','))));
     QStringList unreadable;
@@ -170,6 +172,7 @@ Opening checkRights(const StoreAddress &address)
         writes = writes || q.value(2).toBool();
         if (!q.value(3).toBool())
             undeletable << q.value(0).toString();
+        restorable = restorable && q.value(3).toBool() && q.value(4).toBool();
     }
     Opening result;
     if (!unreadable.isEmpty()) {
@@ -278,6 +281,11 @@ bool mayDelete(const QString &table)
     return !undeletable.contains(table);
 }
 
+bool mayRestore()
+{
+    return restorable;
+}
+
 Opening open(const QString &path)
 {
     closeStore();
@@ -315,6 +323,7 @@ void closeStore()
     readOnlyStore = false;
     medicalReadable = true;
     undeletable.clear();
+    restorable = true;
     opened = StoreAddress();
     if (!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)))
         return;

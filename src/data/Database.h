@@ -46,6 +46,10 @@ bool mayReadMedical();
 // always on a file; on a server as the grants say.
 bool mayDelete(const QString &table);
 
+// The connected user may replace the whole club, as a restore does: always on a file; on a
+// server only a login that may insert and delete in every table (the secretary's).
+bool mayRestore();
+
 // How long a statement waits for another program's lock before it fails, in milliseconds.
 // Applies to connections opened afterwards.
 void setBusyTimeout(int ms);

@@ -340,6 +340,11 @@ Restored restoreIntoServer(const QString &folder)
 
 Restored restoreBackup(const QString &folder, const QDateTime &now)
 {
+    // The server would refuse the rows anyway; said before anything is read or written.
+    if (isServer() && !mayRestore())
+        return {QStringLiteral("Il ripristino di un backup sul server è riservato alla "
+                               "segreteria: l'utente collegato non ha il permesso di sostituire "
+                               "i dati della società.")};
     const BackupCheck check = checkBackup(folder);
     if (!check.error.isEmpty())
         return {check.error};

@@ -32,9 +32,10 @@ bool tried(QSqlDatabase &db, const QString &function, Exclusive work)
 
 QString refusal(Exclusive work, const QString &holder)
 {
-    const QString doing = work == Exclusive::Layout
-                              ? QStringLiteral("preparando le tabelle del database")
-                              : QStringLiteral("sostituendo i dati della società");
+    const QString doing =
+        work == Exclusive::Layout        ? QStringLiteral("preparando le tabelle del database")
+        : work == Exclusive::DailyBackup ? QStringLiteral("facendo il backup del giorno")
+                                         : QStringLiteral("sostituendo i dati della società");
     const QString who = holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder);
     return QStringLiteral("Un'altra postazione sta già %1 sul server%2: riprovare quando ha "
                           "finito.")

@@ -11,8 +11,9 @@
 namespace data {
 
 enum class Exclusive : int {
-    Layout = 74656,   // making or completing the tables
-    ClubData = 74657, // replacing the whole club: a restore, the copy tool writing the server
+    Layout = 74656,      // making or completing the tables
+    ClubData = 74657,    // replacing the whole club: a restore, the copy tool writing the server
+    DailyBackup = 74658, // the day's backup, which one PC a day writes
 };
 
 // Who holds the lock on another connection, as "Velmora 1.0.0 mario@pc-segreteria,

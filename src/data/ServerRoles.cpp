@@ -102,7 +102,8 @@ void grant(QSqlDatabase &db)
 
     const QString sequences = all.join(QStringLiteral(", "));
     for (const QString &sql : {
-             QStringLiteral("REVOKE ALL ON %1, Versione, Versioni, Modifiche FROM %2")
+             QStringLiteral("REVOKE ALL ON %1, Versione, Versioni, Modifiche, BackupGiornalieri "
+                            "FROM %2")
                  .arg(clubTables, allGroups),
              QStringLiteral("REVOKE ALL ON SEQUENCE %1 FROM %2").arg(sequences, allGroups),
              QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, allGroups),
@@ -128,6 +129,10 @@ void grant(QSqlDatabase &db)
 
              QStringLiteral("GRANT SELECT ON %1 TO velmora_medico").arg(clubTables),
              QStringLiteral("GRANT UPDATE (Infortuni, Cure) ON Giocatori TO velmora_medico"),
+
+             // The day's backup is taken by the logins that read every column.
+             QStringLiteral("GRANT SELECT, INSERT ON BackupGiornalieri "
+                            "TO velmora_segreteria, velmora_medico"),
          })
         plain(db, sql);
 }

@@ -48,6 +48,9 @@ const char *const tables[][2] = {
              "REFERENCES Anagrafica (IdAna) ON DELETE CASCADE, Dati bytea NOT NULL)"},
     // The layout's version, and the oldest Velmora that may write it.
     {"versione", "CREATE TABLE Versione (Schema integer NOT NULL, AppMinima text NOT NULL)"},
+    // The day's backup, by whichever PC took it: one PC a day writes it.
+    {"backupgiornalieri", "CREATE TABLE BackupGiornalieri (Giorno date PRIMARY KEY, "
+                          "Postazione text, Quando timestamptz)"},
 };
 
 // A key given by hand (psql, another tool) moves its sequence past it, so that the next

@@ -98,6 +98,19 @@ Opening connectionFailure(const StoreAddress &a, const QString &driverText)
         o.reason = QStringLiteral("L'utente \"%1\" non esiste sul server del database.")
                        .arg(a.user.isEmpty() ? systemUser() : a.user) +
                    detail;
+    } else if (driverText.contains(QLatin1String("certificate"))) {
+        // Nothing to try again: the address or the club's certificate must change.
+        o.reason = QStringLiteral("La connessione cifrata al server del database %1 non è "
+                                  "sicura: il certificato del server non è confermato dal "
+                                  "certificato della società (sslrootcert) o non porta il nome "
+                                  "del server.")
+                       .arg(where) +
+                   detail;
+    } else if (driverText.contains(QLatin1String("no encryption"))) {
+        o.reason = QStringLiteral("Il server del database %1 accetta solo connessioni cifrate: "
+                                  "scegliere SSL \"verify-full\" e il certificato della società.")
+                       .arg(where) +
+                   detail;
     } else if (driverText.startsWith(QLatin1String("Manca il driver"))) {
         o.reason = driverText;
     } else {

@@ -5,6 +5,7 @@
 #include "app/Module1.h"
 #include "core/Csv.h"
 #include "data/Backup.h"
+#include "data/Database.h"
 #include "data/Games.h"
 #include "data/Restore.h"
 #include "printing/RosterPrint.h"
@@ -82,6 +83,16 @@ void Form1::buildArchiveMenu()
         ui::named(mnuArchivio->addAction(QStringLiteral("Esporta &gare CSV...")), "mnuEsportaGare");
     mnuArchivio->addSeparator();
     mnuDatabase = ui::named(mnuArchivio->addAction(QStringLiteral("&Database...")), "mnuDatabase");
+
+    // A restore replaces the whole club for every PC: on a server only the secretary's login
+    // may, and the others are told why the entry is closed.
+    if (!data::mayRestore()) {
+        mnuRipristina->setEnabled(false);
+        mnuRipristina->setToolTip(
+            QStringLiteral("L'utente collegato al server non ha il permesso di ripristinare un "
+                           "backup: il ripristino è riservato alla segreteria."));
+        mnuArchivio->setToolTipsVisible(true);
+    }
 
     connect(mnuBackup, &QAction::triggered, this, &Form1::mnuBackup_Click);
     connect(mnuRipristina, &QAction::triggered, this, &Form1::mnuRipristina_Click);
