@@ -127,7 +127,7 @@ private:
     void markCardModified();
 
     bool m_cardModified = false;
-    qint64 m_cardVersion = 0; // of the card as loaded
+    qint64 m_cardVersion = 0;             // of the card as loaded
     int m_refreshes = 0;                  // how many times the roster has been read
     QRadioButton *m_sortOption = nullptr; // the order the roster is in
 
@@ -135,7 +135,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The Archivio menu: backups, restoring one, exports, the store's place (Form1Archive.cpp).
+    // The Archivio menu: backups, restoring one, exports, the history of changes, the store's
+    // place (Form1Archive.cpp).
 public:
     QMenu *mnuArchivio = nullptr;
     QAction *mnuBackup = nullptr;
@@ -143,6 +144,7 @@ public:
     QAction *mnuEsportaCsv = nullptr;
     QAction *mnuEsportaPdf = nullptr;
     QAction *mnuEsportaGare = nullptr;
+    QAction *mnuModifiche = nullptr;
     QAction *mnuDatabase = nullptr;
 
 private:
@@ -152,5 +154,6 @@ private:
     void mnuEsportaCsv_Click();
     void mnuEsportaPdf_Click();
     void mnuEsportaGare_Click();
+    void mnuModifiche_Click();
     void mnuDatabase_Click();
 };

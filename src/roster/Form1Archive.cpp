@@ -1,5 +1,6 @@
 // The Archivio menu: a backup where the user wants it, restoring one, the roster and the
-// games written out for spreadsheets and as a PDF, and where the store lives.
+// games written out for spreadsheets and as a PDF, who changed what, and where the store
+// lives.
 #include "roster/Form1.h"
 
 #include "app/Module1.h"
@@ -9,6 +10,7 @@
 #include "data/Games.h"
 #include "data/Restore.h"
 #include "printing/RosterPrint.h"
+#include "roster/FrmModifiche.h"
 #include "store/FrmDatabase.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -82,6 +84,8 @@ void Form1::buildArchiveMenu()
     mnuEsportaGare =
         ui::named(mnuArchivio->addAction(QStringLiteral("Esporta &gare CSV...")), "mnuEsportaGare");
     mnuArchivio->addSeparator();
+    mnuModifiche =
+        ui::named(mnuArchivio->addAction(QStringLiteral("&Modifiche recenti...")), "mnuModifiche");
     mnuDatabase = ui::named(mnuArchivio->addAction(QStringLiteral("&Database...")), "mnuDatabase");
 
     // A restore replaces the whole club for every PC: on a server only the secretary's login
@@ -99,7 +103,14 @@ void Form1::buildArchiveMenu()
     connect(mnuEsportaCsv, &QAction::triggered, this, &Form1::mnuEsportaCsv_Click);
     connect(mnuEsportaPdf, &QAction::triggered, this, &Form1::mnuEsportaPdf_Click);
     connect(mnuEsportaGare, &QAction::triggered, this, &Form1::mnuEsportaGare_Click);
+    connect(mnuModifiche, &QAction::triggered, this, &Form1::mnuModifiche_Click);
     connect(mnuDatabase, &QAction::triggered, this, &Form1::mnuDatabase_Click);
+}
+
+void Form1::mnuModifiche_Click()
+{
+    FrmModifiche window(this);
+    ui::showModal(window);
 }
 
 void Form1::mnuDatabase_Click()

@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(texts,
                  (QStringList{"mnuBackup=&Backup...", "mnuRipristina=&Ripristina...",
                               "mnuEsportaCsv=&Esporta rosa CSV...", "mnuEsportaPdf=Esporta &PDF...",
-                              "mnuEsportaGare=Esporta &gare CSV...", "mnuDatabase=&Database..."}));
+                              "mnuEsportaGare=Esporta &gare CSV...",
+                              "mnuModifiche=&Modifiche recenti...", "mnuDatabase=&Database..."}));
     }
 
     void exportsNeedASelection_data()
