@@ -47,32 +47,43 @@ class LoadTrialTest : public QObject {
 private slots:
     void cleanup() { fx.reset(); }
 
-    // A sound store shows nothing wrong; a store that drops a game's rows or an edit's value
-    // behind the application's back is caught and fails the trial.
+    // A sound store shows nothing wrong; a store that, behind the application's back, drops
+    // a game's rows, keeps an edit's value or gives one game a row of another is caught and
+    // fails the trial.
     void shortRun_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("figure"); // the one that the fault must raise
-        QTest::newRow("sound store") << QString() << QString();
+        QTest::addColumn<QStringList>("raised"); // the figures that the fault must raise
+        const QString trigger =
+            QStringLiteral("CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
+                           "%1 RETURN NEW; END$$; CREATE TRIGGER fault BEFORE %2 FOR EACH ROW "
+                           "EXECUTE FUNCTION fault()");
+        QTest::newRow("sound store") << QString() << QStringList();
         QTest::newRow("sendings-off dropped")
-            << QStringLiteral("CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS "
-                              "$$BEGIN IF NEW.Tipo='ESP' THEN RETURN NULL; END IF; RETURN NEW; "
-                              "END$$; CREATE TRIGGER fault BEFORE INSERT OR UPDATE ON DatiGare "
-                              "FOR EACH ROW EXECUTE FUNCTION fault()")
-            << QStringLiteral("half-written");
+            << trigger.arg(QStringLiteral("IF NEW.Tipo='ESP' THEN RETURN NULL; END IF;"),
+                           QStringLiteral("INSERT OR UPDATE ON DatiGare"))
+            << QStringList{"half-written"};
         QTest::newRow("documents kept")
-            << QStringLiteral(
-                   "CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
-                   "NEW.Documento := OLD.Documento; RETURN NEW; END$$; CREATE TRIGGER fault BEFORE "
-                   "UPDATE ON Anagrafica FOR EACH ROW EXECUTE FUNCTION fault()")
-            << QStringLiteral("lost");
+            << trigger.arg(QStringLiteral("NEW.Documento := OLD.Documento;"),
+                           QStringLiteral("UPDATE ON Anagrafica"))
+            << QStringList{"lost"};
+        // A new sending-off written over another game's starter.
+        QTest::newRow("row in use taken")
+            << trigger.arg(QStringLiteral("IF NEW.Tipo='ESP' THEN UPDATE DatiGare SET "
+                                          "IdGara=NEW.IdGara,IdGio=NEW.IdGio,Tipo=NEW.Tipo,"
+                                          "Min=NEW.Min WHERE rowid=(SELECT min(rowid) FROM "
+                                          "DatiGare WHERE Valid=1 AND Tipo='TIT' AND "
+                                          "IdGara<>NEW.IdGara); IF FOUND THEN RETURN NULL; "
+                                          "END IF; END IF;"),
+                           QStringLiteral("INSERT ON DatiGare"))
+            << QStringList{"duplicated", "half-written"};
     }
 
     void shortRun()
     {
         VELMORA_SERVER_ONLY("a trial of several clients on one server: runs on the server only");
         QFETCH(QString, fault);
-        QFETCH(QString, figure);
+        QFETCH(QStringList, raised);
         fx = std::make_unique<Fixture>();
         if (!fault.isEmpty())
             fx->sql(fault);
@@ -92,8 +103,8 @@ private slots:
         QVERIFY2(found.at(1).second >= 20, qPrintable(ran.out));
         QCOMPARE(fx->count(QStringLiteral("Gare")), 20);
         for (const auto &[name, value] : found.mid(2))
-            QVERIFY2((value > 0) == (name == figure), qPrintable(ran.out + ran.err));
-        QCOMPARE(ran.code, figure.isEmpty() ? 0 : 1);
+            QVERIFY2((value > 0) == raised.contains(name), qPrintable(ran.out + ran.err));
+        QCOMPARE(ran.code, raised.isEmpty() ? 0 : 1);
     }
 
     // Only a server store: a file has one writer at a time.
