@@ -3,6 +3,7 @@
 #include "data/Copy.h"
 #include "data/Database.h"
 #include "data/ServerLocks.h"
+#include "data/ServerNotify.h"
 #include "data/Sql.h"
 
 #include <QSet>
@@ -203,6 +204,7 @@ void layOut(const On &on, const QString &appVersion)
             on.plain(QString::fromLatin1(t[1]));
     on.plain(QString::fromLatin1(keepAhead));
     completeKeys(on);
+    installChangeNotices(on.db());
     if (const QString e = advanceSequences(on.db()); !e.isEmpty())
         throw DbError(e);
     for (const SchemaObject &o : schemaObjects())
