@@ -7,6 +7,8 @@
 
 #include <QPointer>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 
 #include <libpq-fe.h>
@@ -35,7 +37,37 @@ PGconn *libpqOf(const QSqlDatabase &db)
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
+QString rowsAsText(const QString &select, const QVariantList &values)
+{
+    QSqlQuery q = run(select, values);
+    QStringList cells;
+    while (q.next()) {
+        for (int c = 0; c < q.record().count(); ++c)
+            cells << (q.isNull(c) ? QStringLiteral("\\N") : q.value(c).toString());
+        cells << QStringLiteral("\\n");
+    }
+    return cells.join(QLatin1Char('|'));
+}
+
 } // namespace
+
+QString storedPerson(int idAna)
+{
+    // Not the medical notes: a coach's login may not read them, and the editor shows none.
+    return rowsAsText(QStringLiteral("SELECT Nome,DataNas,LuogoNas,Paese,Documento FROM "
+                                     "Anagrafica WHERE IdAna=?"),
+                      {idAna}) +
+           rowsAsText(QStringLiteral("SELECT IdGio,Vestiario FROM Giocatori WHERE IdAna=? ORDER "
+                                     "BY IdGio"),
+                      {idAna});
+}
+
+QString storedGame(int idGara)
+{
+    return rowsAsText(QStringLiteral("SELECT Stagione,Camp,Data,SqA,SqB,GolA,GolB,Recupero FROM "
+                                     "Gare WHERE IdGara=?"),
+                      {idGara});
+}
 
 ChangeListener::ChangeListener(const StoreAddress &server, QObject *parent)
     : QObject(parent), m_server(server)

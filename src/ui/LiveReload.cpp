@@ -1,10 +1,14 @@
 #include "ui/LiveReload.h"
 
 #include "data/ChangeListener.h"
+#include "data/Sql.h"
+#include "ui/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QWidget>
 
@@ -25,23 +29,47 @@ LiveReload::LiveReload(QWidget &window, const QSet<QString> &tables, Hooks hooks
     m_again.setInterval(againMs);
     connect(&m_again, &QTimer::timeout, this, &LiveReload::reloadWhenFree);
 
+    m_status = new QLabel(texts::newerDataWaiting);
+    m_status->setObjectName(QStringLiteral("LblDatiRecenti"));
+    m_status->setWordWrap(true);
+    m_status->hide();
+    if (!m_hooks.reload)
+        return; // an editor: nothing to reload
     m_request = new QAction(QStringLiteral("Aggior&na"), &window);
     m_request->setObjectName(QStringLiteral("mnuAggiorna"));
     m_request->setShortcut(QKeySequence(Qt::Key_F5));
     m_request->setShortcutContext(Qt::WindowShortcut);
     window.addAction(m_request);
     connect(m_request, &QAction::triggered, this, &LiveReload::requested);
+}
 
-    m_status = new QLabel(texts::newerDataWaiting);
-    m_status->setObjectName(QStringLiteral("LblDatiRecenti"));
-    m_status->setWordWrap(true);
-    m_status->hide();
+void LiveReload::forEditor(QDialog &editor, const QSet<QString> &tables,
+                           std::function<QString()> stored)
+{
+    if (!data::ChangeListener::current())
+        return;
+    auto *live = new LiveReload(editor, tables, Hooks{});
+    live->m_stored = std::move(stored);
+    ui::guard([&] { live->m_loaded = live->m_stored(); });
+    editor.layout()->addWidget(live->m_status);
 }
 
 void LiveReload::changed(const QSet<QString> &tables)
 {
     if (!tables.intersects(m_tables))
         return;
+    if (m_stored) {
+        QString now;
+        // A store that cannot be read now is told by the editor's own next action.
+        try {
+            now = m_stored();
+        } catch (const data::DbError &) {
+            return;
+        }
+        if (now != m_loaded)
+            m_status->show();
+        return;
+    }
     m_waiting |= tables & m_tables;
     reloadWhenFree();
 }

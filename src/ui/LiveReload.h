@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QListWidget;
 class QWidget;
@@ -15,8 +16,8 @@ class QWidget;
 namespace ui {
 
 namespace texts {
-inline const QString newerDataWaiting = QStringLiteral(
-    "Sono disponibili dati più recenti: saranno mostrati dopo il salvataggio (o con F5).");
+inline const QString newerDataWaiting =
+    QStringLiteral("Sono disponibili dati più recenti: saranno mostrati dopo il salvataggio.");
 } // namespace texts
 
 // Keeps a window showing what other PCs save to a server store. When one of the tables it
@@ -41,6 +42,12 @@ public:
     {
     }
 
+    // An editor of one row is never reloaded under the user, who is changing that very row
+    // (its save checks for others' changes): once the row as stored differs from what it
+    // read when this was made, its status, at the bottom, says that newer data is there.
+    static void forEditor(QDialog &editor, const QSet<QString> &tables,
+                          std::function<QString()> stored);
+
     // The request entry (objectName "mnuAggiorna", F5) and the status label ("LblDatiRecenti",
     // hidden while nothing waits); both null where nothing is followed.
     QAction *request() const { return m_request; }
@@ -59,6 +66,8 @@ private:
     QTimer m_again;
     QAction *m_request = nullptr;
     QLabel *m_status = nullptr;
+    std::function<QString()> m_stored; // an editor's row as stored
+    QString m_loaded;                  // the same when the editor read it
 };
 
 // Refills the list and puts the current entry back on the one with the same text, while

@@ -1,6 +1,8 @@
 #include "app/Module1.h"
 #include "games/FormGare.h"
+#include "games/FrmGare.h"
 #include "registry/FormAna.h"
+#include "registry/FrmAna.h"
 #include "roster/Form1.h"
 #include "settings/FrmCampionati.h"
 #include "settings/FrmStagioni.h"
@@ -94,6 +96,8 @@ class LiveTest : public QObject {
     int camp = 0;
     int bianchi = 0; // row 1 by name
     int rossi = 0;   // row 2
+    int rossiAna = 0;
+    int bianchiAna = 0;
 
 private slots:
     void init()
@@ -101,8 +105,10 @@ private slots:
         fx = std::make_unique<Fixture>();
         fx->addSeason(2010);
         camp = fx->addChampionship(QStringLiteral("Serie D"));
-        bianchi = fx->enrol(fx->addPerson(QStringLiteral("BIANCHI LUCA")), 2010, camp);
-        rossi = fx->enrol(fx->addPerson(QStringLiteral("ROSSI MARIO")), 2010, camp);
+        bianchiAna = fx->addPerson(QStringLiteral("BIANCHI LUCA"));
+        rossiAna = fx->addPerson(QStringLiteral("ROSSI MARIO"));
+        bianchi = fx->enrol(bianchiAna, 2010, camp);
+        rossi = fx->enrol(rossiAna, 2010, camp);
     }
     void cleanup()
     {
@@ -167,9 +173,8 @@ private slots:
 
         other.saveGame(rossi);
         QTRY_VERIFY_WITH_TIMEOUT(w.LblDatiRecenti->isVisible(), 2000);
-        QCOMPARE(w.LblDatiRecenti->text(),
-                 QStringLiteral("Sono disponibili dati più recenti: saranno mostrati dopo il "
-                                "salvataggio (o con F5)."));
+        QCOMPARE(w.LblDatiRecenti->text(), QStringLiteral("Sono disponibili dati più recenti: "
+                                                          "saranno mostrati dopo il salvataggio."));
         QTest::qWait(500);
         QCOMPARE(w.Fgrid->TextMatrix(2, presencesCol), QStringLiteral("0"));
         QCOMPARE(w.TxtPeso->text(), QStringLiteral("80"));
@@ -297,6 +302,69 @@ private slots:
                                : window == QLatin1String("FrmStagioni") ? "mnuStag"
                                                                         : "mnuCamp";
         w.findChild<QAction *>(opener)->trigger();
+        QVERIFY(done);
+    }
+
+    // An editor is never reloaded under the user: when another PC changes the very row it
+    // edits, its status says so, and what was typed stays. Changes to other rows say nothing.
+    void editorsSayNewerDataWaits_data()
+    {
+        QTest::addColumn<bool>("game");
+        QTest::addColumn<bool>("sameRow");
+        QTest::newRow("person, same person") << false << true;
+        QTest::newRow("person, another person") << false << false;
+        QTest::newRow("game, same game") << true << true;
+        QTest::newRow("game, another game") << true << false;
+    }
+    void editorsSayNewerDataWaits()
+    {
+        VELMORA_SERVER_ONLY("other PCs' saves are told by the server");
+        QFETCH(bool, game);
+        QFETCH(bool, sameRow);
+        AnotherPc other;
+        ModalHook modal;
+        const int opened = fx->addGame(2010, camp, QStringLiteral("2010-09-01"));
+        const int another = fx->addGame(2010, camp, QStringLiteral("2010-09-20"));
+        bool done = false;
+        const auto edit = [&](QDialog &editor, QLineEdit &box, const QString &change) {
+            QVERIFY(drive::activate(editor));
+            drive::type(box, QStringLiteral("TYPED"));
+            auto *status = editor.findChild<QLabel *>(QStringLiteral("LblDatiRecenti"));
+            QVERIFY(status);
+            other.sql(change);
+            if (sameRow) {
+                QTRY_VERIFY_WITH_TIMEOUT(status->isVisible(), 2000);
+                QCOMPARE(status->text(), QStringLiteral("Sono disponibili dati più recenti: "
+                                                        "saranno mostrati dopo il salvataggio."));
+            } else {
+                QTest::qWait(700);
+                QVERIFY(status->isHidden());
+            }
+            QCOMPARE(box.text(), QStringLiteral("TYPED"));
+            done = true;
+        };
+        modal.on<FrmAna>([&](FrmAna &d) {
+            edit(d, *d.TxtLuogo,
+                 QStringLiteral("UPDATE Anagrafica SET LuogoNas='MILANO' WHERE IdAna=%1")
+                     .arg(sameRow ? rossiAna : bianchiAna));
+        });
+        modal.on<FormGare>([&](FormGare &d) {
+            QVERIFY(drive::activate(d));
+            QVERIFY(drive::clickRow(*d.Fgrid, 1));
+            d.BtnRicGara->click();
+        });
+        modal.on<FrmGare>([&](FrmGare &d) {
+            edit(d, *d.TxtSqB,
+                 QStringLiteral("UPDATE Gare SET GolA=3 WHERE IdGara=%1")
+                     .arg(sameRow ? opened : another));
+        });
+        Form1 w;
+        QVERIFY(drive::activate(w));
+        QVERIFY(drive::clickRow(*w.Fgrid, 2));
+        if (game)
+            w.BtnGare->click();
+        else
+            w.BtnAna->click();
         QVERIFY(done);
     }
 };
