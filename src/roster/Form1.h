@@ -135,11 +135,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Other PCs' saves, shown as they come (Form1Live.cpp): "Aggiorna" (F5) in the Archivio
-    // menu and the status that says newer data waits for the card to be saved. Both exist
-    // on a server store only.
+    // Other PCs' saves, shown as they come (Form1Live.cpp): "Aggiorna" (F5) and the status
+    // that says newer data waits for the card to be saved. Both exist on a server store only.
 public:
-    QAction *mnuAggiorna = nullptr;
+    QAction *actAggiorna = nullptr;
     QLabel *LblDatiRecenti = nullptr;
 
 private:

@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 
@@ -36,10 +35,8 @@ void Form1::followOtherPcs()
         {.reload = [this](const QSet<QString> &tables) { showStoreChanges(tables); },
          .unsaved = [this] { return !TxtId->text().isEmpty() && m_cardModified; },
          .leaveOnRequest = [this] { return leaveCard(); }});
-    mnuAggiorna = live->request();
+    actAggiorna = live->request();
     LblDatiRecenti = live->status();
-    mnuArchivio->addSeparator();
-    mnuArchivio->addAction(mnuAggiorna);
     statusBar()->addPermanentWidget(LblDatiRecenti, 1);
 }
 

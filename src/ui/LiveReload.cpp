@@ -36,7 +36,7 @@ LiveReload::LiveReload(QWidget &window, const QSet<QString> &tables, Hooks hooks
     if (!m_hooks.reload)
         return; // an editor: nothing to reload
     m_request = new QAction(QStringLiteral("Aggior&na"), &window);
-    m_request->setObjectName(QStringLiteral("mnuAggiorna"));
+    m_request->setObjectName(QStringLiteral("actAggiorna"));
     m_request->setShortcut(QKeySequence(Qt::Key_F5));
     m_request->setShortcutContext(Qt::WindowShortcut);
     window.addAction(m_request);

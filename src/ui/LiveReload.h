@@ -48,8 +48,8 @@ public:
     static void forEditor(QDialog &editor, const QSet<QString> &tables,
                           std::function<QString()> stored);
 
-    // The request entry (objectName "mnuAggiorna", F5) and the status label ("LblDatiRecenti",
-    // hidden while nothing waits); both null where nothing is followed.
+    // The request (an action of the window, objectName "actAggiorna", F5) and the status label
+    // ("LblDatiRecenti", hidden while nothing waits); both null where nothing is followed.
     QAction *request() const { return m_request; }
     QLabel *status() const { return m_status; }
 

@@ -183,7 +183,7 @@ private slots:
         if (save)
             w.BtnSalva->click();
         else
-            w.mnuAggiorna->trigger();
+            drive::key(Qt::Key_F5);
         QTRY_COMPARE_WITH_TIMEOUT(w.Fgrid->TextMatrix(2, presencesCol), QStringLiteral("1"), 2000);
         QVERIFY(w.LblDatiRecenti->isHidden());
         QCOMPARE(w.TxtNome->text(), QStringLiteral("ROSSI MARIO"));
