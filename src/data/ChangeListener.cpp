@@ -99,13 +99,6 @@ ChangeListener *ChangeListener::current()
     return latest();
 }
 
-QSet<QString> ChangeListener::allTables()
-{
-    return {QStringLiteral("stagioni"),  QStringLiteral("campionati"), QStringLiteral("anagrafica"),
-            QStringLiteral("giocatori"), QStringLiteral("gare"),       QStringLiteral("datigare"),
-            QStringLiteral("formazione")};
-}
-
 bool ChangeListener::listen()
 {
     const QString name =
@@ -177,7 +170,7 @@ void ChangeListener::probed()
     } catch (const DbError &) {
     }
     // What was written while nobody listened is not told again.
-    m_tables = allTables();
+    m_tables = noticedTables();
     m_burst.start();
 }
 

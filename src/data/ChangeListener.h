@@ -30,9 +30,6 @@ public:
     // The listener that windows follow: the last one made that still exists, or none.
     static ChangeListener *current();
 
-    // Every table that notices name, in lower case.
-    static QSet<QString> allTables();
-
 signals:
     void changed(const QSet<QString> &tables);
 

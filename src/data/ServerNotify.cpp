@@ -28,6 +28,14 @@ void plain(QSqlDatabase &db, const QString &sql)
 
 } // namespace
 
+QSet<QString> noticedTables()
+{
+    QSet<QString> names;
+    for (const char *table : watchedTables)
+        names.insert(QString::fromLatin1(table));
+    return names;
+}
+
 QString changeChannel()
 {
     return QStringLiteral("velmora");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -7,6 +8,9 @@ namespace data {
 
 // The channel on which a server store announces its changes.
 QString changeChannel(); // "velmora"
+
+// The tables whose writes are announced, by the lower-case names that the notices give.
+QSet<QString> noticedTables();
 
 // Makes every write to the club's tables announce itself on the channel once per statement,
 // as "<table> <pid>": the table's lower-case name and the writing session's process id, so
