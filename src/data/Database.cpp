@@ -215,6 +215,25 @@ QSqlDatabase connection()
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 }
 
+namespace {
+PGconn *libpqOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+} // namespace
+
+int sessionId()
+{
+    if (!isServer())
+        return 0;
+    const QSqlDatabase db = connection();
+    PGconn *const c = db.isValid() && db.isOpen() ? libpqOf(db) : nullptr;
+    return c ? PQbackendPID(c) : 0;
+}
+
 bool connectionBroken()
 {
     if (!isServer())
@@ -226,10 +245,7 @@ bool connectionBroken()
     if (!db.isOpen())
         return true;
     // The driver does not say; libpq knows without a round trip.
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
-        return false;
-    PGconn *const c = *static_cast<PGconn *const *>(handle.constData());
+    PGconn *const c = libpqOf(db);
     // Reading what is there finds a connection the server has closed since.
     return c && (PQstatus(c) == CONNECTION_BAD || !PQconsumeInput(c));
 }

@@ -67,6 +67,10 @@ QSqlDatabase connection();
 // on a file.
 bool connectionBroken();
 
+// The server's process id of the application's session, as the server's notices name the
+// writer; it changes with every new connection. 0 on a file or while none is connected.
+int sessionId();
+
 // The server ended the session: the next action connects again.
 void noteConnectionLost();
 

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/History.h"
 #include "data/ServerLocks.h"
+#include "data/ServerNotify.h"
 #include "data/Sql.h"
 
 #include <QSet>
@@ -208,6 +209,7 @@ void layOut(const On &on, const QString &appVersion)
     on.plain(QString::fromLatin1(keepAhead));
     completeKeys(on);
     ensureServerHistory(on.db());
+    installChangeNotices(on.db());
     if (const QString e = advanceSequences(on.db()); !e.isEmpty())
         throw DbError(e);
     for (const SchemaObject &o : schemaObjects())

@@ -11,6 +11,7 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
+#include "ui/LiveReload.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -23,6 +24,19 @@ FormGare::FormGare(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormGare"));
     buildWindow();
     Form_Load();
+    new ui::LiveReload(*this, {QStringLiteral("gare")},
+                       [this](const QSet<QString> &) { reloadKeepingGame(); });
+}
+
+// Another PC's games: the user stays on the game they were on, while it is there.
+void FormGare::reloadKeepingGame()
+{
+    const QString current =
+        Fgrid->Rows() > 1 && Fgrid->Row() > 0 ? Fgrid->TextMatrix(Fgrid->Row(), 1) : QString();
+    refreshGames();
+    for (int r = 1; r < Fgrid->Rows(); ++r)
+        if (!current.isEmpty() && Fgrid->TextMatrix(r, 1) == current)
+            Fgrid->SetRow(r);
 }
 
 void FormGare::buildWindow()

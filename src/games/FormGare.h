@@ -24,6 +24,7 @@ private:
     void buildWindow();
     void Form_Load();
     void refreshGames();
+    void reloadKeepingGame();
     int selectedGameRow();
     void backToList(int idGara);
     QList<int> gameIds() const;

@@ -4,6 +4,7 @@
 #include "app/Module1.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "data/ChangeListener.h"
 #include "data/GameRules.h"
 #include "data/Games.h"
 #include "data/Sql.h"
@@ -11,6 +12,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
 #include "ui/LineBox.h"
+#include "ui/LiveReload.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -287,6 +289,8 @@ void FrmGare::Carica(int IdGara)
     setWindowTitle(QStringLiteral("VELMORA - MODIFICA GARA ID N° ") + QString::number(IdGara));
     loadGame();
     markImpossibleEvents();
+    ui::LiveReload::forEditor(*this, {QStringLiteral("gare")},
+                              [IdGara] { return data::storedGame(IdGara); });
 }
 
 // A game written by another tool or an earlier version may hold events that no game could

@@ -6,6 +6,7 @@
 #include "ui/Conflicts.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/LiveReload.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -59,6 +60,9 @@ FormAna::FormAna(QWidget *parent) : QDialog(parent)
             [this] { BtnApri->setDefault(!selectedName().isEmpty()); });
 
     Form_Load();
+    new ui::LiveReload(*this, {QStringLiteral("anagrafica")}, [this](const QSet<QString> &) {
+        ui::keepCurrentEntry(*List1, [this] { refreshList(); });
+    });
 }
 
 void FormAna::Form_Load()

@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "data/ChangeListener.h"
 #include "data/Database.h"
 #include "data/Persons.h"
 #include "data/Photos.h"
@@ -14,6 +15,7 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/LineBox.h"
+#include "ui/LiveReload.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -162,6 +164,9 @@ void FrmAna::Carica(QString &Nome)
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + Nome);
     BtnMedSan->show();
     loadPerson(Nome);
+    const int idAna = m_number;
+    ui::LiveReload::forEditor(*this, {QStringLiteral("anagrafica"), QStringLiteral("giocatori")},
+                              [idAna] { return data::storedPerson(idAna); });
 }
 
 void FrmAna::prepareNewPerson()

@@ -50,6 +50,7 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     connectControls();
     qApp->installEventFilter(this); // Alt+S, whichever control has the focus
     Form_Load();
+    followOtherPcs();
 }
 
 void Form1::connectControls()

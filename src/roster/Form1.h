@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSet>
 
 class Grid;
 
@@ -134,6 +135,18 @@ private:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Other PCs' saves, shown as they come (Form1Live.cpp): "Aggiorna" (F5) and the status
+    // that says newer data waits for the card to be saved. Both exist on a server store only.
+public:
+    QAction *actAggiorna = nullptr;
+    QLabel *LblDatiRecenti = nullptr;
+
+private:
+    void followOtherPcs();
+    void showStoreChanges(const QSet<QString> &tables);
+    void keepSeasonSelector();
+    void keepChampionshipSelector();
 
     // The Archivio menu: backups, restoring one, exports, the history of changes, the store's
     // place (Form1Archive.cpp).

@@ -4,6 +4,7 @@
 #include "data/Championships.h"
 #include "settings/Deletion.h"
 #include "ui/Dialogs.h"
+#include "ui/LiveReload.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -17,6 +18,20 @@ FrmCampionati::FrmCampionati(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("VELMORA - CAMPIONATI"));
     buildWindow();
     Form_Load();
+    new ui::LiveReload(*this, {QStringLiteral("campionati")},
+                       [this](const QSet<QString> &) { reloadKeepingChampionship(); });
+}
+
+// Two championships may share a name: the user stays on the same Id.
+void FrmCampionati::reloadKeepingChampionship()
+{
+    const int row =
+        List1->currentItem() && List1->currentItem()->isSelected() ? List1->currentRow() : -1;
+    const QString current = row >= 0 && row < List2->count() ? List2->item(row)->text() : QString();
+    refreshLists();
+    for (int r = 0; r < List2->count(); ++r)
+        if (!current.isEmpty() && List2->item(r)->text() == current)
+            List1->setCurrentRow(r);
 }
 
 void FrmCampionati::buildWindow()

@@ -25,4 +25,5 @@ private:
     void buildWindow();
     void Form_Load();
     void refreshLists();
+    void reloadKeepingChampionship();
 };

@@ -5,6 +5,7 @@
 #include "data/Seasons.h"
 #include "settings/Deletion.h"
 #include "ui/Dialogs.h"
+#include "ui/LiveReload.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -28,6 +29,9 @@ FrmStagioni::FrmStagioni(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("VELMORA - STAGIONI"));
     buildWindow();
     Form_Load();
+    new ui::LiveReload(*this, {QStringLiteral("stagioni")}, [this](const QSet<QString> &) {
+        ui::keepCurrentEntry(*List1, [this] { refreshList(); });
+    });
 }
 
 void FrmStagioni::buildWindow()
