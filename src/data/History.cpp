@@ -327,6 +327,12 @@ void ensureServerHistory(QSqlDatabase &db)
                              "ON CONFLICT (Tabella,Chiave) DO UPDATE SET "
                              "Versione=Versioni.Versione+1 RETURNING Versione $$")
                   .arg(schema));
+    // After the club's rows were replaced wholesale (a restore, a copy): no window still
+    // open on the old rows may save over the new ones.
+    plain(db, QStringLiteral("CREATE OR REPLACE FUNCTION velmora_all_changed() RETURNS void "
+                             "LANGUAGE sql SECURITY DEFINER SET search_path = %1, pg_temp "
+                             "AS $$ UPDATE Versioni SET Versione=Versione+1 $$")
+                  .arg(schema));
     plain(db, header.arg(QStringLiteral("velmora_storia_fissa"), schema,
                          QStringLiteral("RAISE EXCEPTION 'Lo storico delle modifiche non si "
                                         "può cambiare.' USING ERRCODE = '42501';")));
@@ -334,6 +340,11 @@ void ensureServerHistory(QSqlDatabase &db)
                              "Modifiche FOR EACH ROW EXECUTE FUNCTION velmora_storia_fissa()"));
     plain(db, QStringLiteral("CREATE OR REPLACE TRIGGER fissa_tutta BEFORE TRUNCATE ON Modifiche "
                              "FOR EACH STATEMENT EXECUTE FUNCTION velmora_storia_fissa()"));
+}
+
+void markAllChanged(QSqlDatabase &db)
+{
+    plain(db, QStringLiteral("SELECT velmora_all_changed()"));
 }
 
 void pauseServerHistory(QSqlDatabase &db)

@@ -39,5 +39,7 @@ QString systemUser();
 // For bulk replacements of the club's rows (a restore, a copy into the server): in the
 // caller's transaction, the server's triggers leave no trace of the rows moved.
 void pauseServerHistory(QSqlDatabase &db);
+// After such a replacement, in the same transaction: every row counts as changed.
+void markAllChanged(QSqlDatabase &db);
 
 } // namespace data

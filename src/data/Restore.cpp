@@ -323,7 +323,7 @@ Restored restoreIntoServer(const QString &folder)
                     error = advanceSequences(store);
                 // Every row may have changed: a window open elsewhere must not save over it.
                 if (error.isEmpty())
-                    run(QStringLiteral("UPDATE Versioni SET Versione=Versione+1"));
+                    markAllChanged(store);
                 if (error.isEmpty())
                     tx.commit();
             } catch (const DbError &e) {

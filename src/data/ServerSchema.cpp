@@ -230,7 +230,18 @@ void ensureServerSchema(const QString &appVersion)
     if (upToDate(on))
         return;
     Transaction tx;
-    layOut(on, appVersion);
+    try {
+        layOut(on, appVersion);
+    } catch (const DbError &e) {
+        // A login of the club's roles may use the layout, not make it.
+        if (!e.refused())
+            throw;
+        throw DbError(QStringLiteral("Il database sul server va preparato o aggiornato per questa "
+                                     "versione di Velmora, e l'utente collegato non ne ha il "
+                                     "permesso: un amministratore deve eseguire «velmora-server "
+                                     "setup» con l'indirizzo del database. (%1)")
+                          .arg(e.text()));
+    }
     tx.commit();
 }
 

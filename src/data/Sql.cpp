@@ -151,6 +151,11 @@ bool DbError::readOnly() const
     return m_primary == 8; // SQLITE_READONLY
 }
 
+bool DbError::refused() const
+{
+    return m_engine == Engine::Server && m_code == QLatin1String("42501");
+}
+
 bool DbError::retryable() const
 {
     return m_engine == Engine::Server &&

@@ -30,6 +30,8 @@ public:
     bool retryable() const;
     // The connection to the server is gone.
     bool connectionLost() const;
+    // The server's rights keep the user from it.
+    bool refused() const;
 
 private:
     QString m_text;

@@ -3,8 +3,8 @@
 #include "data/Copy.h"
 #include "data/CopyCompare.h"
 #include "data/CopySide.h"
-#include "data/History.h"
 #include "data/Files.h"
+#include "data/History.h"
 #include "data/Integrity.h"
 #include "data/PhotoFiles.h"
 #include "data/Schema.h"
@@ -288,7 +288,8 @@ void Copier::toServer()
         for (auto t = tables.rbegin(); t != tables.rend(); ++t)
             target.plain(QStringLiteral("DELETE FROM ") + t->table);
         // A window still open on the old club must not save over the new one.
-        target.plain(QStringLiteral("UPDATE Versioni SET Versione=Versione+1"));
+        QSqlDatabase replaced = target.db();
+        markAllChanged(replaced);
     }
     QSqlDatabase from = m_source.db(), to = target.db();
     if (const QString e = copyRows(from, to, true); !e.isEmpty())

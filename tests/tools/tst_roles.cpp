@@ -286,6 +286,23 @@ private slots:
     }
     void medicalCardFollowsTheRole_data() { applicationWorksInItsRole_data(); }
 
+    // A layout of an older Velmora is brought up to date by an administrator: a role's
+    // login is told so, and opens the club once setup has run again.
+    void olderLayoutWaitsForSetup()
+    {
+        data::closeStore();
+        QCOMPARE(serverTool({QStringLiteral("setup"), url()}).code, 0);
+        QCOMPARE(data::open(teststore::serverAddress()).reason, QString());
+        data::run(QStringLiteral("UPDATE Versione SET Schema=1"));
+        data::closeStore();
+        const QString reason = data::open(as(QStringLiteral("segreteria"))).reason;
+        QVERIFY2(reason.contains(QStringLiteral("«velmora-server setup»")), qPrintable(reason));
+        QCOMPARE(serverTool({QStringLiteral("setup"), url()}).code, 0);
+        QCOMPARE(data::open(as(QStringLiteral("segreteria"))).reason, QString());
+        data::closeStore();
+        QCOMPARE(data::open(teststore::serverAddress()).reason, QString());
+    }
+
     // Persons, seasons and championships are deleted by the secretary's logins only: the
     // others find the buttons closed, with a tip that says why.
     void deletionsFollowTheRole()
