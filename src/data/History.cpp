@@ -34,9 +34,9 @@ const Recorded recorded[] = {
 // Kept apart, so that a login that may not read them reads the rest of the history.
 const QStringList medical{QStringLiteral("Infortuni"), QStringLiteral("Cure")};
 
-const char *const historyColumns[] = {"Id",     "Quando", "Utente",      "Tabella",
-                                      "Chiave", "IdAna",  "IdGara",      "Azione",
-                                      "Prima",  "Dopo",   "PrimaMedica", "DopoMedica"};
+const char *const historyColumns[] = {"Id",          "Quando",     "Utente",    "Tabella", "Chiave",
+                                      "IdAna",       "IdGara",     "Azione",    "Prima",   "Dopo",
+                                      "PrimaMedica", "DopoMedica", "Postazione"};
 
 enum class Op { Insert, Update, Delete };
 
@@ -115,7 +115,7 @@ QStringList raises(const Recorded &r, Op op, const QString &isNot, const QString
 }
 
 struct Words {
-    QString json, when, who, isNot;
+    QString json, when, who, where, isNot;
 };
 
 // The history row of one write, as an INSERT over OLD and NEW.
@@ -142,13 +142,13 @@ QString entry(const Recorded &r, Op op, const Words &e)
         }
     }
     const char *action = op == Op::Insert ? "I" : op == Op::Update ? "U" : "D";
-    return QStringLiteral("INSERT INTO Modifiche (Quando,Utente,Tabella,Chiave,IdAna,IdGara,"
-                          "Azione,Prima,Dopo,PrimaMedica,DopoMedica) VALUES (%1,%2,'%3',%4.%5,"
-                          "%6,%7,'%8',%9,%10,%11,%12)")
-        .arg(e.when, e.who, QLatin1String(r.table), QLatin1String(row), QLatin1String(r.key),
-             sub(QString::fromLatin1(r.person), row), sub(QString::fromLatin1(r.game), row),
-             QLatin1String(action), before)
-        .arg(after, medBefore, medAfter);
+    return QStringLiteral("INSERT INTO Modifiche (Quando,Utente,Postazione,Tabella,Chiave,IdAna,"
+                          "IdGara,Azione,Prima,Dopo,PrimaMedica,DopoMedica) VALUES (%1,%2,%3,'%4',"
+                          "%5.%6,%7,%8,'%9',")
+               .arg(e.when, e.who, e.where, QLatin1String(r.table), QLatin1String(row),
+                    QLatin1String(r.key), sub(QString::fromLatin1(r.person), row),
+                    sub(QString::fromLatin1(r.game), row), QLatin1String(action)) +
+           QStringLiteral("%1,%2,%3,%4)").arg(before, after, medBefore, medAfter);
 }
 
 const Op ops[] = {Op::Insert, Op::Update, Op::Delete};
@@ -159,9 +159,10 @@ const char *opWord(Op op)
 
 // ---- The file ----
 
+// On a file the user is the system's, filled in by the application's own connection.
 const Words fileEngine{QStringLiteral("json_object"),
                        QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')"),
-                       QStringLiteral("NULL"), QStringLiteral("IS NOT")};
+                       QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("IS NOT")};
 
 QList<HistoryObject> fileObjects()
 {
@@ -173,7 +174,7 @@ QList<HistoryObject> fileObjects()
          QStringLiteral("CREATE TABLE Modifiche (Id INTEGER PRIMARY KEY, Quando TEXT NOT NULL, "
                         "Utente TEXT, Tabella TEXT NOT NULL, Chiave INTEGER, IdAna INTEGER, "
                         "IdGara INTEGER, Azione TEXT NOT NULL, Prima TEXT, Dopo TEXT, "
-                        "PrimaMedica TEXT, DopoMedica TEXT)")},
+                        "PrimaMedica TEXT, DopoMedica TEXT, Postazione TEXT)")},
         {QStringLiteral("index"), QStringLiteral("Modifiche_Riga"),
          QStringLiteral("CREATE INDEX Modifiche_Riga ON Modifiche (Tabella, Chiave)")},
         {QStringLiteral("index"), QStringLiteral("Modifiche_IdAna"),
@@ -218,8 +219,11 @@ QString fileKey(const QString &type, const QString &name)
 
 // ---- The server ----
 
+// On a server the login, and the PC as its connection names itself.
 const Words serverEngine{QStringLiteral("json_build_object"), QStringLiteral("now()"),
-                         QStringLiteral("session_user"), QStringLiteral("IS DISTINCT FROM")};
+                         QStringLiteral("session_user"),
+                         QStringLiteral("NULLIF(current_setting('application_name'),'')"),
+                         QStringLiteral("IS DISTINCT FROM")};
 
 void plain(QSqlDatabase &db, const QString &sql)
 {
@@ -243,7 +247,7 @@ const char *const serverTables[] = {
     "CREATE TABLE IF NOT EXISTS Modifiche (Id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
     "Quando timestamptz NOT NULL, Utente text COLLATE \"C\", Tabella text COLLATE \"C\" NOT NULL, "
     "Chiave bigint, IdAna integer, IdGara integer, Azione text COLLATE \"C\" NOT NULL, "
-    "Prima text, Dopo text, PrimaMedica text, DopoMedica text)",
+    "Prima text, Dopo text, PrimaMedica text, DopoMedica text, Postazione text COLLATE \"C\")",
     "CREATE INDEX IF NOT EXISTS Modifiche_Riga ON Modifiche (Tabella, Chiave)",
     "CREATE INDEX IF NOT EXISTS Modifiche_IdAna ON Modifiche (IdAna)",
     "CREATE INDEX IF NOT EXISTS Modifiche_IdGara ON Modifiche (IdGara)",

@@ -113,7 +113,7 @@ void grant(QSqlDatabase &db)
              // for those who read them in the card.
              QStringLiteral("GRANT SELECT ON Modifiche TO velmora_segreteria, velmora_medico"),
              QStringLiteral("GRANT SELECT (Id, Quando, Utente, Tabella, Chiave, IdAna, IdGara, "
-                            "Azione, Prima, Dopo) ON Modifiche TO velmora_allenatore"),
+                            "Azione, Prima, Dopo, Postazione) ON Modifiche TO velmora_allenatore"),
 
              QStringLiteral("GRANT ALL ON %1 TO velmora_segreteria").arg(clubTables),
              QStringLiteral("GRANT ALL ON SEQUENCE %1 TO velmora_segreteria").arg(sequences),

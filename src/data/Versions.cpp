@@ -16,14 +16,20 @@ LastChange lastChange(const Versioned &row)
     // A game's rows count as the game.
     const bool game = row.table == QLatin1String("Gare");
     QSqlQuery &q = runKept(
-        game ? QStringLiteral("SELECT Utente,Quando FROM Modifiche WHERE IdGara=? "
+        game ? QStringLiteral("SELECT Utente,Quando,Postazione FROM Modifiche WHERE IdGara=? "
                               "ORDER BY Id DESC LIMIT 1")
-             : QStringLiteral("SELECT Utente,Quando FROM Modifiche WHERE Tabella=? AND Chiave=? "
-                              "ORDER BY Id DESC LIMIT 1"),
+             : QStringLiteral("SELECT Utente,Quando,Postazione FROM Modifiche WHERE Tabella=? "
+                              "AND Chiave=? ORDER BY Id DESC LIMIT 1"),
         game ? QVariantList{row.key} : QVariantList{row.table, row.key});
     LastChange change;
     if (q.next()) {
         change.who = text(field(q, 0));
+        // Velmora names its connections "Velmora <version> <user>@<host>": the PC.
+        const QString where = text(field(q, 2));
+        if (where.startsWith(QLatin1String("Velmora ")))
+            change.who += QStringLiteral(" (%1)").arg(where.section(QLatin1Char(' '), -1));
+        else if (!where.isEmpty())
+            change.who += QStringLiteral(" (%1)").arg(where);
         const QVariant when = field(q, 1);
         change.when =
             when.typeId() == QMetaType::QDateTime

@@ -22,7 +22,8 @@ struct Versioned {
 // the store kept versions.
 qint64 rowVersion(const Versioned &row);
 
-// Who made the row's last change, and when; empty when unknown (another program on a file).
+// Who made the row's last change (on a server the login and the PC), and when; empty when
+// unknown (another program on a file).
 struct LastChange {
     QString who;
     QDateTime when;

@@ -126,7 +126,10 @@ Answer msgBox(const QString &text, Style style, const QString &title)
             {box.addButton(QMessageBox::Cancel), Answer::Cancel}};
         break;
     }
-    const int preferred = call.defaultSecond && buttons.size() > 1 ? 1 : 0;
+    // Return keeps what was typed: reloading or writing over another's change is a choice.
+    const int preferred = call.buttons == Buttons::ReloadOverwriteCancel ? 2
+                          : call.defaultSecond && buttons.size() > 1     ? 1
+                                                                         : 0;
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(preferred).first));
     box.setEscapeButton(buttons.last().first);
     fitTitle(box);

@@ -1,5 +1,6 @@
 #include "EditorDriving.h"
 #include "app/Module1.h"
+#include "data/History.h"
 #include "data/Sql.h"
 #include "registry/FormAna.h"
 #include "registry/FrmAna.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 
 #include <memory>
@@ -73,8 +75,15 @@ private slots:
         w.BtnSalva->click();
         QCOMPARE(msg.calls.first().title, QStringLiteral("Dati modificati da un'altra postazione"));
         QCOMPARE(msg.calls.first().buttons, ui::Buttons::ReloadOverwriteCancel);
-        QVERIFY2(msg.calls.first().text.contains(QStringLiteral("ha modificato questi dati il ")),
-                 qPrintable(msg.calls.first().text));
+        // Who: the system's user on a file; the login and the PC on a server.
+        const QString said = msg.calls.first().text;
+        QVERIFY2(said.contains(QStringLiteral(" ha modificato questi dati il ")), qPrintable(said));
+        if (teststore::onServer())
+            QVERIFY2(
+                said.contains(QLatin1Char('@') + QSysInfo::machineHostName() + QLatin1Char(')')),
+                qPrintable(said));
+        else
+            QVERIFY2(said.startsWith(data::systemUser() + QLatin1Char(' ')), qPrintable(said));
         QCOMPARE(stored(QStringLiteral("SELECT LuogoNas FROM Anagrafica WHERE IdAna=?")).toString(),
                  storedPlace);
         QCOMPARE(w.TxtLuogo->text(), shownPlace);
