@@ -200,9 +200,19 @@ void Form1::removePlayer()
         return;
     const int id = core::wholeNumber(Fgrid->TextMatrix(row, 1));
 
+    // Over the card as loaded: another PC's change since is asked about first.
     data::RemoveResult result = data::RemoveResult::NotFound;
-    if (!ui::guard([&] { result = data::removeEnrolment(id); }))
-        return; // the store refused: roster and card stay as they were
+    switch (ui::saveOrAsk({QStringLiteral("Giocatori"), id}, m_cardVersion,
+                          [&] { result = data::removeEnrolment(id); })) {
+    case ui::SaveOutcome::Saved:
+        break;
+    case ui::SaveOutcome::Reload:
+        loadCard(row);
+        return;
+    case ui::SaveOutcome::Cancelled:
+    case ui::SaveOutcome::Failed:
+        return; // roster and card stay as they were
+    }
     const QString refused = QStringLiteral("Impossibile procedere");
     switch (result) {
     case data::RemoveResult::InFormation:

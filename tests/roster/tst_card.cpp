@@ -627,11 +627,39 @@ private slots:
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
         fx->sql(QStringLiteral("DELETE FROM Giocatori WHERE IdGio=?"), {dAngelo});
-        rec.answers << ui::Answer::Yes;
+        // Another's removal is asked about first; gone over, nothing is left to remove.
+        rec.answers << ui::Answer::Yes << ui::Answer::Overwrite;
         form.BtnElimina->click();
+        QCOMPARE(rec.calls.size(), 3);
         QCOMPARE(rec.last().text, QStringLiteral("Durante l'eliminazione"));
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
         QCOMPARE(rec.last().icon, ui::Icon::None);
+    }
+
+    // Removing the player goes over the card as loaded: another PC's change since is asked
+    // about, and "Annulla" keeps the player.
+    void removalAfterAChangeAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("Sovrascrivi") << int(ui::Answer::Overwrite) << 0;
+        QTest::newRow("Annulla") << int(ui::Answer::Cancel) << 1;
+    }
+    void removalAfterAChangeAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, left);
+        Form1 form;
+        MsgRecorder rec;
+        QVERIFY(drive::activate(form));
+        QVERIFY(drive::clickRow(*form.Fgrid, 1));
+        fx->sql(QStringLiteral("UPDATE Giocatori SET SocPre='ASTI' WHERE IdGio=?"), {dAngelo});
+        rec.answers << ui::Answer::Yes << ui::Answer(answer);
+        form.BtnElimina->click();
+        QCOMPARE(rec.calls.size(), 2);
+        QCOMPARE(rec.last().buttons, ui::Buttons::ReloadOverwriteCancel);
+        QCOMPARE(fx->count(QStringLiteral("Giocatori"), QStringLiteral("IdGio=%1").arg(dAngelo)),
+                 left);
     }
 
     void cardRowsGoneMeanwhile()
