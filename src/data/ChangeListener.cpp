@@ -62,13 +62,6 @@ QString storedPerson(int idAna)
                       {idAna});
 }
 
-QString storedGame(int idGara)
-{
-    return rowsAsText(QStringLiteral("SELECT Stagione,Camp,Data,SqA,SqB,GolA,GolB,Recupero FROM "
-                                     "Gare WHERE IdGara=?"),
-                      {idGara});
-}
-
 ChangeListener::ChangeListener(const StoreAddress &server, QObject *parent)
     : QObject(parent), m_server(server)
 {

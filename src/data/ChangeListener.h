@@ -50,10 +50,8 @@ private:
     std::atomic<bool> m_probeAnswered = false;
 };
 
-// A person's registry row and season clothing, and a game's own row, as stored now, in one
-// text: an editor compares it with what it read to tell whether another PC changed its row.
-// Throws DbError.
+// A person's registry row and season clothing as stored now, in one text: the person editor
+// compares it with what it read to tell whether another PC changed them. Throws DbError.
 QString storedPerson(int idAna);
-QString storedGame(int idGara);
 
 } // namespace data

@@ -8,6 +8,7 @@
 #include "data/GameRules.h"
 #include "data/Games.h"
 #include "data/Sql.h"
+#include "data/Versions.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
@@ -289,8 +290,12 @@ void FrmGare::Carica(int IdGara)
     setWindowTitle(QStringLiteral("VELMORA - MODIFICA GARA ID N° ") + QString::number(IdGara));
     loadGame();
     markImpossibleEvents();
-    ui::LiveReload::forEditor(*this, {QStringLiteral("gare")},
-                              [IdGara] { return data::storedGame(IdGara); });
+    // The game's version covers its events too, and follows this editor's own writes.
+    ui::LiveReload::forEditor(*this, {QStringLiteral("gare"), QStringLiteral("datigare")}, [this] {
+        return data::rowVersion({QStringLiteral("Gare"), m_idGara}) == m_version
+                   ? QString()
+                   : QStringLiteral("changed");
+    });
 }
 
 // A game written by another tool or an earlier version may hold events that no game could

@@ -311,16 +311,20 @@ private slots:
     {
         QTest::addColumn<bool>("game");
         QTest::addColumn<bool>("sameRow");
-        QTest::newRow("person, same person") << false << true;
-        QTest::newRow("person, another person") << false << false;
-        QTest::newRow("game, same game") << true << true;
-        QTest::newRow("game, another game") << true << false;
+        QTest::addColumn<bool>("event"); // the game's events, not its own row
+        QTest::newRow("person, same person") << false << true << false;
+        QTest::newRow("person, another person") << false << false << false;
+        QTest::newRow("game, same game") << true << true << false;
+        QTest::newRow("game, another game") << true << false << false;
+        QTest::newRow("game, an event of the same game") << true << true << true;
+        QTest::newRow("game, an event of another game") << true << false << true;
     }
     void editorsSayNewerDataWaits()
     {
         VELMORA_SERVER_ONLY("other PCs' saves are told by the server");
         QFETCH(bool, game);
         QFETCH(bool, sameRow);
+        QFETCH(bool, event);
         AnotherPc other;
         ModalHook modal;
         const int opened = fx->addGame(2010, camp, QStringLiteral("2010-09-01"));
@@ -354,9 +358,13 @@ private slots:
             d.BtnRicGara->click();
         });
         modal.on<FrmGare>([&](FrmGare &d) {
+            const int changed = sameRow ? opened : another;
             edit(d, *d.TxtSqB,
-                 QStringLiteral("UPDATE Gare SET GolA=3 WHERE IdGara=%1")
-                     .arg(sameRow ? opened : another));
+                 event ? QStringLiteral("INSERT INTO DatiGare (Valid,IdGara,Stagione,Camp,IdGio,"
+                                        "Tipo,Min) VALUES (1,%1,2010,%2,1,'RETE',10)")
+                             .arg(changed)
+                             .arg(camp)
+                       : QStringLiteral("UPDATE Gare SET GolA=3 WHERE IdGara=%1").arg(changed));
         });
         Form1 w;
         QVERIFY(drive::activate(w));
