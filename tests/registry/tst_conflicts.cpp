@@ -1,5 +1,6 @@
 #include "EditorDriving.h"
 #include "app/Module1.h"
+#include "data/Database.h"
 #include "data/History.h"
 #include "data/Sql.h"
 #include "registry/FormAna.h"
@@ -14,10 +15,65 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSysInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+// Another desk on the same club: on a server another PC, named as Velmora names its
+// connections; on a file another program, which records no user.
+class OtherDesk {
+public:
+    OtherDesk()
+    {
+        QSqlDatabase db;
+        if (teststore::onServer()) {
+            const data::StoreAddress a = teststore::serverAddress();
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(a.host);
+            db.setPort(a.port);
+            db.setDatabaseName(a.database);
+            db.setUserName(a.user);
+            db.setConnectOptions(
+                QStringLiteral("application_name='Velmora 1.0.0 lucia@segreteria'"));
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(data::storePath());
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        }
+        if (!db.open())
+            qFatal("other desk: %s", qPrintable(db.lastError().text()));
+    }
+    ~OtherDesk()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    void sql(const QString &statement, const QVariantList &values)
+    {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        q.prepare(statement);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            qFatal("other desk: %s", qPrintable(q.lastError().text()));
+    }
+    // Who the question names for it.
+    static QString named()
+    {
+        return teststore::onServer() ? QStringLiteral("postgres (lucia@segreteria)")
+                                     : QStringLiteral("Un altro programma");
+    }
+
+private:
+    const QString name = QStringLiteral("other-desk");
+};
+
+} // namespace
 
 // Two users on one club: whoever saves second over a row changed since the window loaded it
 // is asked, never silently written over. The other user's write goes straight to the store.
@@ -68,22 +124,19 @@ private slots:
         QFETCH(bool, open);
         FrmAna w;
         QVERIFY(editor::open(w, QStringLiteral("ROSSI MARIO")));
-        fx->sql(QStringLiteral("UPDATE Anagrafica SET LuogoNas='ROMA' WHERE IdAna=?"), {rossi});
+        OtherDesk().sql(QStringLiteral("UPDATE Anagrafica SET LuogoNas='ROMA' WHERE IdAna=?"),
+                        {rossi});
         drive::type(*w.TxtLuogo, QStringLiteral("TORINO"));
         MsgRecorder msg;
         msg.answers = {ui::Answer(answer)};
         w.BtnSalva->click();
         QCOMPARE(msg.calls.first().title, QStringLiteral("Dati modificati da un'altra postazione"));
         QCOMPARE(msg.calls.first().buttons, ui::Buttons::ReloadOverwriteCancel);
-        // Who: the system's user on a file; the login and the PC on a server.
+        // Who: on a server the login and the PC; on a file another program is not named.
         const QString said = msg.calls.first().text;
-        QVERIFY2(said.contains(QStringLiteral(" ha modificato questi dati il ")), qPrintable(said));
-        if (teststore::onServer())
-            QVERIFY2(
-                said.contains(QLatin1Char('@') + QSysInfo::machineHostName() + QLatin1Char(')')),
-                qPrintable(said));
-        else
-            QVERIFY2(said.startsWith(data::systemUser() + QLatin1Char(' ')), qPrintable(said));
+        QVERIFY2(
+            said.startsWith(OtherDesk::named() + QStringLiteral(" ha modificato questi dati il ")),
+            qPrintable(said));
         QCOMPARE(stored(QStringLiteral("SELECT LuogoNas FROM Anagrafica WHERE IdAna=?")).toString(),
                  storedPlace);
         QCOMPARE(w.TxtLuogo->text(), shownPlace);
@@ -112,8 +165,9 @@ private slots:
     {
         FrmAna w;
         QVERIFY(editor::open(w, QStringLiteral("ROSSI MARIO")));
-        fx->sql(QStringLiteral("DELETE FROM Giocatori"));
-        fx->sql(QStringLiteral("DELETE FROM Anagrafica WHERE IdAna=?"), {rossi});
+        OtherDesk other;
+        other.sql(QStringLiteral("DELETE FROM Giocatori"), {});
+        other.sql(QStringLiteral("DELETE FROM Anagrafica WHERE IdAna=?"), {rossi});
         drive::type(*w.TxtLuogo, QStringLiteral("TORINO"));
         MsgRecorder msg;
         msg.answers = {ui::Answer::Reload};
@@ -146,8 +200,8 @@ private slots:
         w.Carica(rossi, QStringLiteral("ROSSI MARIO"));
         QVERIFY(drive::activate(w));
         // Any write to the card counts, the coach's included.
-        fx->sql(QStringLiteral("UPDATE Giocatori SET Infortuni='distorsione' WHERE IdGio=?"),
-                {card});
+        OtherDesk().sql(
+            QStringLiteral("UPDATE Giocatori SET Infortuni='distorsione' WHERE IdGio=?"), {card});
         drive::typeLines(*w.TxtInf, QStringLiteral("frattura"));
         MsgRecorder msg;
         msg.answers = {ui::Answer(answer)};
@@ -181,8 +235,8 @@ private slots:
         ui::setMsgHandler([&](const ui::MsgCall &call) {
             titles << call.title;
             if (call.buttons == ui::Buttons::YesNo) {
-                fx->sql(QStringLiteral("UPDATE Anagrafica SET Paese='ITALIA' WHERE IdAna=?"),
-                        {other});
+                OtherDesk().sql(
+                    QStringLiteral("UPDATE Anagrafica SET Paese='ITALIA' WHERE IdAna=?"), {other});
                 return ui::Answer::Yes;
             }
             return call.buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer(answer);
@@ -212,7 +266,16 @@ private slots:
             "SELECT %1 FROM Modifiche WHERE Tabella='Anagrafica' AND Chiave=? ORDER BY Id DESC "
             "LIMIT 1");
         QCOMPARE(stored(last.arg(QStringLiteral("Azione"))).toString(), QStringLiteral("U"));
-        QVERIFY(!stored(last.arg(QStringLiteral("Utente"))).toString().isEmpty());
+        // The system's user on a file; on a server the login, and the PC in Postazione.
+        const QString user = stored(last.arg(QStringLiteral("Utente"))).toString();
+        if (teststore::onServer()) {
+            QVERIFY(!user.isEmpty());
+            QVERIFY(stored(last.arg(QStringLiteral("Postazione")))
+                        .toString()
+                        .startsWith(QStringLiteral("Velmora ")));
+        } else {
+            QCOMPARE(user, data::systemUser());
+        }
         QVERIFY(
             stored(last.arg(QStringLiteral("Dopo"))).toString().contains(QStringLiteral("TORINO")));
         QVERIFY(!stored(last.arg(QStringLiteral("Prima")))
