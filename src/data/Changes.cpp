@@ -2,9 +2,11 @@
 
 #include "core/Dates.h"
 #include "data/Database.h"
+#include "data/History.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonValue>
 
@@ -131,7 +133,8 @@ QList<Change> recentChanges(int idAna, int idGara, int limit)
 {
     // A coach's login may not read the medical columns: asking for them would fail.
     const bool medical = mayReadMedical();
-    QString sql = QStringLiteral("SELECT Id,Quando,Utente,Tabella,Azione,IdAna,IdGara,Prima,Dopo");
+    QString sql =
+        QStringLiteral("SELECT Id,Quando,Utente,Tabella,Azione,IdAna,IdGara,Prima,Dopo,Postazione");
     if (medical)
         sql += QStringLiteral(",PrimaMedica,DopoMedica");
     sql += QStringLiteral(" FROM Modifiche");
@@ -156,7 +159,7 @@ QList<Change> recentChanges(int idAna, int idGara, int limit)
         Change c;
         c.id = field(q, 0).toLongLong();
         c.when = moment(field(q, 1));
-        c.who = text(field(q, 2));
+        c.who = changedBy(text(field(q, 2)), text(field(q, 9)));
         c.table = text(field(q, 3));
         c.action = text(field(q, 4));
         c.idAna = field(q, 5).toInt();
@@ -164,8 +167,8 @@ QList<Change> recentChanges(int idAna, int idGara, int limit)
         c.before = object(field(q, 7));
         c.after = object(field(q, 8));
         if (medical) {
-            const QJsonObject medBefore = object(field(q, 9));
-            const QJsonObject medAfter = object(field(q, 10));
+            const QJsonObject medBefore = object(field(q, 10));
+            const QJsonObject medAfter = object(field(q, 11));
             for (auto it = medBefore.begin(); it != medBefore.end(); ++it)
                 c.before.insert(it.key(), it.value());
             for (auto it = medAfter.begin(); it != medAfter.end(); ++it)
@@ -190,7 +193,7 @@ QStringList changedFields(const Change &change)
             const QString after = shownValue(change.after.value(column));
             if (before == after)
                 continue;
-            QString field = column + QStringLiteral(": ");
+            QString field = columnInWords(column) + QStringLiteral(": ");
             if (!before.isEmpty())
                 field += before + QLatin1Char(' ');
             field += QStringLiteral("→");
@@ -200,6 +203,30 @@ QStringList changedFields(const Change &change)
         }
     }
     return fields;
+}
+
+QString columnInWords(const QString &column)
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("DataNas"), QStringLiteral("Data di nascita")},
+        {QStringLiteral("LuogoNas"), QStringLiteral("Luogo di nascita")},
+        {QStringLiteral("Paese"), QStringLiteral("Nazionalità")},
+        {QStringLiteral("IdAna"), QStringLiteral("Persona n.")},
+        {QStringLiteral("IdGio"), QStringLiteral("Giocatore n.")},
+        {QStringLiteral("IdGara"), QStringLiteral("Gara n.")},
+        {QStringLiteral("Camp"), QStringLiteral("Campionato n.")},
+        {QStringLiteral("Scadenza"), QStringLiteral("Scad. contratto")},
+        {QStringLiteral("SocPre"), QStringLiteral("Società preced.")},
+        {QStringLiteral("SqA"), QStringLiteral("Squadra 1")},
+        {QStringLiteral("SqB"), QStringLiteral("Squadra 2")},
+        {QStringLiteral("GolA"), QStringLiteral("Gol 1")},
+        {QStringLiteral("GolB"), QStringLiteral("Gol 2")},
+        {QStringLiteral("Recupero"), QStringLiteral("Min. recupero")},
+        {QStringLiteral("Valid"), QStringLiteral("In uso")},
+        {QStringLiteral("Tipo"), QStringLiteral("Evento")},
+        {QStringLiteral("Min"), QStringLiteral("Minuto")},
+    };
+    return words.value(column, column);
 }
 
 QString tableInWords(const QString &table)

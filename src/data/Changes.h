@@ -40,6 +40,9 @@ QList<Change> recentChanges(int idAna = 0, int idGara = 0, int limit = 500);
 // The fields that the write changed, as "Campo: prima → dopo", in the table's column order.
 QStringList changedFields(const Change &change);
 
+// A column's name as the windows call it ("LuogoNas" is "Luogo di nascita").
+QString columnInWords(const QString &column);
+
 // The table and the action in words: "Persona", "Scheda giocatore", "Gara", "Riga di
 // gara"; "Inserimento", "Modifica", "Eliminazione".
 QString tableInWords(const QString &table);

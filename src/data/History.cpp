@@ -269,6 +269,17 @@ QString systemUser()
     return user;
 }
 
+QString changedBy(const QString &user, const QString &workstation)
+{
+    if (workstation.isEmpty())
+        return user;
+    // "Velmora <version> <user>@<host>": the PC is the last word.
+    const QString pc = workstation.startsWith(QLatin1String("Velmora "))
+                           ? workstation.section(QLatin1Char(' '), -1)
+                           : workstation;
+    return user.isEmpty() ? pc : QStringLiteral("%1 (%2)").arg(user, pc);
+}
+
 QList<HistoryObject> fileHistoryObjects()
 {
     static const QList<HistoryObject> objects = fileObjects();

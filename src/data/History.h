@@ -36,6 +36,10 @@ void ensureServerHistory(QSqlDatabase &db);
 // The system's user, as the file's history records it.
 QString systemUser();
 
+// Who made a recorded change, for the user: the login, and on a server the PC it came from
+// ("rossi (mario@pc-segreteria)"), as Velmora names its connections.
+QString changedBy(const QString &user, const QString &workstation);
+
 // For bulk replacements of the club's rows (a restore, a copy into the server): in the
 // caller's transaction, the server's triggers leave no trace of the rows moved.
 void pauseServerHistory(QSqlDatabase &db);

@@ -1,6 +1,7 @@
 #include "data/Versions.h"
 
 #include "data/Dialect.h"
+#include "data/History.h"
 
 namespace data {
 
@@ -23,13 +24,7 @@ LastChange lastChange(const Versioned &row)
         game ? QVariantList{row.key} : QVariantList{row.table, row.key});
     LastChange change;
     if (q.next()) {
-        change.who = text(field(q, 0));
-        // Velmora names its connections "Velmora <version> <user>@<host>": the PC.
-        const QString where = text(field(q, 2));
-        if (where.startsWith(QLatin1String("Velmora ")))
-            change.who += QStringLiteral(" (%1)").arg(where.section(QLatin1Char(' '), -1));
-        else if (!where.isEmpty())
-            change.who += QStringLiteral(" (%1)").arg(where);
+        change.who = changedBy(text(field(q, 0)), text(field(q, 2)));
         const QVariant when = field(q, 1);
         change.when =
             when.typeId() == QMetaType::QDateTime

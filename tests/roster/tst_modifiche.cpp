@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTest>
 
 #include <functional>
@@ -67,7 +68,11 @@ QString allCells(Grid &grid)
 // Who the store records for this test's own writes.
 QString ownUser()
 {
-    return teststore::onServer() ? teststore::serverAddress().user : data::systemUser();
+    // On a server the login and this PC, as the connection names it.
+    return teststore::onServer() ? QStringLiteral("%1 (%2@%3)")
+                                       .arg(teststore::serverAddress().user, data::systemUser(),
+                                            QSysInfo::machineHostName())
+                                 : data::systemUser();
 }
 
 const QString game1 = QStringLiteral("06/10/2024 CASA - OSPITI");
@@ -168,17 +173,18 @@ private slots:
                                    "Persona|Inserimento|BIANCHI LUCA|",
                                    "Persona|Inserimento|" + rossi + "|",
                                }));
-        QCOMPARE(valuesOf(grid, "Persona", "Modifica"),
-                 QStringLiteral("Nome: ROSSI MARIO → ROSSI MARIO GIUSEPPE; LuogoNas: → LECCO"));
+        QCOMPARE(
+            valuesOf(grid, "Persona", "Modifica"),
+            QStringLiteral("Nome: ROSSI MARIO → ROSSI MARIO GIUSEPPE; Luogo di nascita: → LECCO"));
         QCOMPARE(valuesOf(grid, "Persona", "Eliminazione"), QStringLiteral("Nome: BIANCHI LUCA →"));
         QCOMPARE(valuesOf(grid, "Scheda giocatore", "Modifica"),
                  QStringLiteral("Infortuni: → Distorsione"));
-        QCOMPARE(valuesOf(grid, "Riga di gara", "Modifica"), QStringLiteral("Valid: 1 → 0"));
+        QCOMPARE(valuesOf(grid, "Riga di gara", "Modifica"), QStringLiteral("In uso: 1 → 0"));
         QCOMPARE(grid.TextMatrix(grid.Rows() - 1, Valori),
-                 QStringLiteral("Nome: → ROSSI MARIO; DataNas: → 03/02/1990"));
+                 QStringLiteral("Nome: → ROSSI MARIO; Data di nascita: → 03/02/1990"));
         const QString newGame = valuesOf(grid, "Gara", "Inserimento");
         QVERIFY2(newGame.contains(QStringLiteral("Data: → 13/10/2024")) &&
-                     newGame.contains(QStringLiteral("SqA: → LONTANI")),
+                     newGame.contains(QStringLiteral("Squadra 1: → LONTANI")),
                  qPrintable(newGame));
         for (int r = 1; r < grid.Rows(); ++r) {
             QCOMPARE(grid.TextMatrix(r, Utente), ownUser());
@@ -201,8 +207,9 @@ private slots:
         QCOMPARE(w.TxtValori->toPlainText(), QStringLiteral("Nome: BIANCHI LUCA →"));
         QCOMPARE(grid.TextMatrix(11, Azione), QStringLiteral("Modifica"));
         QVERIFY(drive::clickRow(grid, 11));
-        QCOMPARE(w.TxtValori->toPlainText(),
-                 QStringLiteral("Nome: ROSSI MARIO → ROSSI MARIO GIUSEPPE\nLuogoNas: → LECCO"));
+        QCOMPARE(
+            w.TxtValori->toPlainText(),
+            QStringLiteral("Nome: ROSSI MARIO → ROSSI MARIO GIUSEPPE\nLuogo di nascita: → LECCO"));
         drive::key(Qt::Key_Down);
         QCOMPARE(w.TxtValori->toPlainText(), QStringLiteral("Nome: → BIANCHI LUCA"));
         QVERIFY(w.TxtValori->isReadOnly());
