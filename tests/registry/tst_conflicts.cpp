@@ -1,7 +1,9 @@
 #include "EditorDriving.h"
 #include "app/Module1.h"
+#include "data/Backup.h"
 #include "data/Database.h"
 #include "data/History.h"
+#include "data/Restore.h"
 #include "data/Sql.h"
 #include "registry/FormAna.h"
 #include "registry/FrmAna.h"
@@ -11,6 +13,7 @@
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -249,6 +252,24 @@ private slots:
         QCOMPARE(titles.value(1), QStringLiteral("Dati modificati da un'altra postazione"));
         QCOMPARE(fx->count(QStringLiteral("Anagrafica"), QStringLiteral("IdAna=%1").arg(other)),
                  left);
+        w.close();
+    }
+
+    // A restore into the server replaces every row under the other PCs' windows: a window
+    // still open on the old rows asks before it saves over the restored ones.
+    void restoredServerAsksTheOpenWindows()
+    {
+        VELMORA_SERVER_ONLY("a restore on a file replaces the file of the only desk");
+        const QString backup = QDir::current().filePath(QStringLiteral("copia"));
+        QCOMPARE(data::writeBackup(backup, QDateTime::currentDateTime()), QString());
+        FrmAna w;
+        QVERIFY(editor::open(w, QStringLiteral("ROSSI MARIO")));
+        QVERIFY(data::restoreBackup(backup, QDateTime::currentDateTime()).error.isEmpty());
+        drive::type(*w.TxtLuogo, QStringLiteral("TORINO"));
+        MsgRecorder msg;
+        w.BtnSalva->click();
+        QCOMPARE(msg.calls.size(), 1);
+        QCOMPARE(msg.last().buttons, ui::Buttons::ReloadOverwriteCancel);
         w.close();
     }
 
