@@ -3,6 +3,7 @@
 #include "data/Persons.h"
 #include "data/RowReuse.h"
 #include "data/Sql.h"
+#include "data/Versions.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
@@ -11,10 +12,17 @@
 #include <QDir>
 #include <QProcess>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -267,6 +275,67 @@ private slots:
         // Each attempt started from nothing: one game with its 28 rows, or nothing at all.
         QCOMPARE(fx->count(QStringLiteral("Gare")), saved ? 1 : 0);
         QCOMPARE(fx->count(QStringLiteral("DatiGare")), saved ? 28 : 0);
+    }
+
+    // A real deadlock with another PC: this PC's save has claimed the person and waits for
+    // the row, which the other PC holds while it waits for the claim. The server gives this
+    // save up (the other PC is made to wait longer before looking), and it runs again whole
+    // once the other PC lets go, over the version it loaded: nothing the other did changed it.
+    void deadlockWithAnotherPcIsRunAgain()
+    {
+        VELMORA_SERVER_ONLY("deadlocks are the server's: runs there only");
+        fx = std::make_unique<Fixture>();
+        const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
+        std::optional<data::Person> person = data::findPerson(QStringLiteral("ROSSI MARIO"));
+        QVERIFY(person);
+        std::atomic<int> step = 0;
+        QString otherError;
+        std::thread other([&] {
+            const QString name = QStringLiteral("deadlocking-pc");
+            {
+                const data::StoreAddress a = teststore::serverAddress();
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                db.setHostName(a.host);
+                db.setPort(a.port);
+                db.setDatabaseName(a.database);
+                db.setUserName(a.user);
+                QSqlQuery q(db);
+                const auto run = [&](const QString &sql) {
+                    if (!q.exec(sql) && otherError.isEmpty())
+                        otherError = q.lastError().text();
+                };
+                if (!db.open())
+                    otherError = db.lastError().text();
+                run(QStringLiteral("SET deadlock_timeout = '20s'"));
+                run(QStringLiteral("BEGIN"));
+                run(QStringLiteral("SELECT 1 FROM Anagrafica WHERE IdAna=%1 FOR UPDATE").arg(id));
+                step = 1;
+                QThread::msleep(300); // this PC's save claims the person and waits for the row
+                run(QStringLiteral("SELECT 1 FROM Versioni WHERE Tabella='Anagrafica' AND "
+                                   "Chiave=%1 FOR UPDATE")
+                        .arg(id));
+                QThread::msleep(200);
+                run(QStringLiteral("ROLLBACK"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        while (step == 0)
+            QThread::msleep(10);
+        person->place = QStringLiteral("TORINO");
+        QString error;
+        try {
+            data::saveVersioned({QStringLiteral("Anagrafica"), id}, person->version,
+                                [&] { QVERIFY(data::updatePerson(*person)); });
+        } catch (const data::DbError &e) {
+            error = e.text();
+        }
+        other.join();
+        QCOMPARE(otherError, QString());
+        QCOMPARE(error, QString());
+        QCOMPARE(fx->scalar(QStringLiteral("SELECT LuogoNas FROM Anagrafica WHERE IdAna=?"), {id})
+                     .toString(),
+                 QStringLiteral("TORINO"));
     }
 };
 
