@@ -30,8 +30,15 @@ bool championshipInUse(int id)
 
 bool deleteChampionship(int id)
 {
-    QSqlQuery q = run(QStringLiteral("DELETE FROM Campionati WHERE Id=?"), {id});
-    return q.numRowsAffected() > 0;
+    // Its settings go with it: a later championship given the same number starts afresh.
+    return unitOfWork([&] {
+        Transaction tx;
+        run(QStringLiteral("DELETE FROM Soglie WHERE IdCamp=?"), {id});
+        QSqlQuery q = run(QStringLiteral("DELETE FROM Campionati WHERE Id=?"), {id});
+        const bool found = q.numRowsAffected() > 0;
+        tx.commit();
+        return found;
+    });
 }
 
 } // namespace data

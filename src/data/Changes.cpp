@@ -193,7 +193,10 @@ QStringList changedFields(const Change &change)
             const QString after = shownValue(change.after.value(column));
             if (before == after)
                 continue;
-            QString field = columnInWords(column) + QStringLiteral(": ");
+            // A certificate's only date is its own.
+            QString field =
+                (t.table == QLatin1String("Certificati") ? column : columnInWords(column)) +
+                QStringLiteral(": ");
             if (!before.isEmpty())
                 field += before + QLatin1Char(' ');
             field += QStringLiteral("→");
@@ -239,6 +242,8 @@ QString tableInWords(const QString &table)
         return QStringLiteral("Gara");
     if (table == QLatin1String("DatiGare"))
         return QStringLiteral("Riga di gara");
+    if (table == QLatin1String("Certificati"))
+        return QStringLiteral("Certificato medico");
     return table;
 }
 

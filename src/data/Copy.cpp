@@ -25,11 +25,28 @@ QString failure(const QSqlError &e, const QString &what)
 
 } // namespace
 
+bool holdsTable(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        q.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"));
+        q.addBindValue(table.toLower());
+    } else {
+        q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                 "name=? COLLATE NOCASE"));
+        q.addBindValue(table);
+    }
+    return q.exec() && q.next() && q.value(0).toBool();
+}
+
 QString copyRows(QSqlDatabase &from, QSqlDatabase &to, bool toServer)
 {
     // Rows go in batches, one statement each: on a server every statement is a round trip.
     constexpr int batch = 200;
     for (const TableColumns &t : tableColumns()) {
+        // A store of an older layout has none of these rows.
+        if (t.later && !holdsTable(from, t.table))
+            continue;
         QStringList columns = t.columns;
         if (t.key() == QLatin1String("rowid"))
             columns.prepend(t.key());

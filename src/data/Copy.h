@@ -5,6 +5,10 @@
 
 namespace data {
 
+// The database holds the table (named as in the code, "Soglie"): a store of an older layout
+// lacks the tables added since.
+bool holdsTable(const QSqlDatabase &db, const QString &table);
+
 // Copies every row of the seven tables from one connection to another, in row order, row
 // numbers included, so that "first free row" stays the same row on the copy. The target's
 // tables must exist and be empty; the caller holds both transactions. Returns the reason of

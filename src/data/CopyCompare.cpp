@@ -1,5 +1,7 @@
 #include "data/CopyCompare.h"
 
+#include "data/Copy.h"
+
 #include "data/Schema.h"
 
 #include <QSqlError>
@@ -46,6 +48,14 @@ QString shownValue(const QVariant &v)
 void compareTable(const Connection &source, const Connection &target, const TableColumns &t,
                   QStringList &differences, QList<QPair<QString, int>> &counts)
 {
+    // A table that an older layout lacks is empty there: it must be empty here too.
+    if (t.later && !holdsTable(source.db(), t.table)) {
+        const int rows = target.scalar(QStringLiteral("SELECT count(*) FROM ") + t.table).toInt();
+        if (rows > 0)
+            differences << QStringLiteral("%1: %2 righe in più").arg(t.table).arg(rows);
+        counts.append({t.table, 0});
+        return;
+    }
     QStringList columns = t.columns;
     if (t.key() == QLatin1String("rowid"))
         columns.prepend(t.key());

@@ -29,6 +29,7 @@ const Recorded recorded[] = {
     {"Giocatori", "IdGio", "X.IdAna", "NULL"},
     {"Gare", "IdGara", "NULL", "X.IdGara"},
     {"DatiGare", "rowid", "(SELECT IdAna FROM Giocatori WHERE IdGio=X.IdGio)", "X.IdGara"},
+    {"Certificati", "IdAna", "X.IdAna", "NULL"},
 };
 
 // Kept apart, so that a login that may not read them reads the rest of the history.

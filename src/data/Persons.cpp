@@ -50,6 +50,7 @@ std::optional<int> deletePerson(const QString &name)
         QStringLiteral("SELECT IdAna FROM Anagrafica WHERE Nome=? ORDER BY IdAna LIMIT 1"), {name});
     if (id.isNull())
         return std::nullopt;
+    run(QStringLiteral("DELETE FROM Certificati WHERE IdAna=?"), {id});
     run(QStringLiteral("DELETE FROM Anagrafica WHERE IdAna=?"), {id});
     t.commit();
     return id.toInt();

@@ -189,9 +189,10 @@ QString checkCopy(const QString &store, BackupCheck &found)
     QStringList present;
     for (const QString &object : objects.values)
         present << object.section(QLatin1Char('\t'), 0, 0);
+    QStringList absent; // tables of a later layout that an older backup lacks: empty
     for (const TableColumns &t : known)
         if (!present.contains(QStringLiteral("table ") + t.table, Qt::CaseInsensitive))
-            missing << t.table;
+            (t.later ? absent : missing) << t.table;
     for (const QString &object : objects.values) {
         const QString kind = object.section(QLatin1Char(' '), 0, 0);
         const QString name = object.section(QLatin1Char('\t'), 0, 0).section(QLatin1Char(' '), 1);
@@ -220,7 +221,7 @@ QString checkCopy(const QString &store, BackupCheck &found)
     // Every column that the program reads, and no other: a table of another shape would
     // open, then fail at the first statement.
     for (const TableColumns &t : known) {
-        if (missing.contains(t.table))
+        if (missing.contains(t.table) || absent.contains(t.table))
             continue;
         const ReadOnlyRows columns =
             readOnlyRows(store, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.table});

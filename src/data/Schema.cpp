@@ -35,6 +35,11 @@ const Object objects[] = {
      "CREATE TABLE DatiGare (Valid INTEGER, IdGara INTEGER, Stagione INTEGER, Camp INTEGER, "
      "IdGio INTEGER, Tipo TEXT, Min INTEGER)"},
     {"table", "Formazione", "CREATE TABLE Formazione (Valid INTEGER, IdGio INTEGER, Tipo TEXT)"},
+    // Added later: a store of an older layout lacks them, and gains them when it opens.
+    // The cautions that lead to each successive suspension, per championship ("5,4,3").
+    {"table", "Soglie", "CREATE TABLE Soglie (IdCamp INTEGER PRIMARY KEY, Ammonizioni TEXT)"},
+    // When a person's sports medical certificate expires (yyyy-MM-dd).
+    {"table", "Certificati", "CREATE TABLE Certificati (IdAna INTEGER PRIMARY KEY, Scadenza TEXT)"},
     // The statistics read a player's valid rows; the index covers them without the table.
     {"index", "DatiGare_IdGio",
      "CREATE INDEX DatiGare_IdGio ON DatiGare (IdGio, Valid, IdGara, Tipo, Min)"},
@@ -50,6 +55,9 @@ const Object objects[] = {
     {"index", "Giocatori_IdAna", "CREATE INDEX Giocatori_IdAna ON Giocatori (IdAna)"},
     {"index", "Gare_Stagione_Camp", "CREATE INDEX Gare_Stagione_Camp ON Gare (Stagione, Camp)"},
 };
+
+// The tables from here on came after the first layout.
+constexpr qsizetype firstLaterTable = 7;
 
 // "CREATE INDEX x ON Table (...)": the table the index is made on.
 QString indexedTable(const char *indexCreate)
@@ -98,7 +106,7 @@ QList<TableColumns> tableColumns()
             continue;
         const QString sql = QString::fromLatin1(o.create);
         const qsizetype open = sql.indexOf(QLatin1Char('('));
-        TableColumns t{QString::fromLatin1(o.name), {}};
+        TableColumns t{QString::fromLatin1(o.name), {}, tables.size() >= firstLaterTable};
         for (const QString &column : sql.mid(open + 1).chopped(1).split(QLatin1Char(',')))
             t.columns << column.trimmed().section(QLatin1Char(' '), 0, 0);
         tables << t;

@@ -42,6 +42,9 @@ QList<SchemaObject> schemaObjects();
 struct TableColumns {
     QString table;
     QStringList columns;
+    // Added after the first layout: a store or a backup of an older one lacks the table,
+    // which then counts as empty.
+    bool later = false;
     // What orders its rows: the number of a numbered table (IdAna, ..., Id), else the row
     // number (rowid), whose order is the order free rows are reused in.
     QString key() const;

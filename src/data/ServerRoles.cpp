@@ -26,7 +26,8 @@ const QStringList coachTables = {QStringLiteral("gare"), QStringLiteral("datigar
 
 const QString allGroups = QStringLiteral("velmora_segreteria, velmora_allenatore, velmora_medico");
 const QString clubTables =
-    QStringLiteral("Stagioni, Campionati, Anagrafica, Giocatori, Gare, DatiGare, Formazione, Foto");
+    QStringLiteral("Stagioni, Campionati, Anagrafica, Giocatori, Gare, DatiGare, Formazione, Foto, "
+                   "Soglie, Certificati");
 
 // Serialises the setups of one database, as the layout's own making does.
 constexpr int setupLock = 74656;
@@ -118,8 +119,8 @@ void grant(QSqlDatabase &db)
              QStringLiteral("GRANT ALL ON %1 TO velmora_segreteria").arg(clubTables),
              QStringLiteral("GRANT ALL ON SEQUENCE %1 TO velmora_segreteria").arg(sequences),
 
-             QStringLiteral("GRANT SELECT ON Stagioni, Campionati, Anagrafica, Foto "
-                            "TO velmora_allenatore"),
+             QStringLiteral("GRANT SELECT ON Stagioni, Campionati, Anagrafica, Foto, Soglie, "
+                            "Certificati TO velmora_allenatore"),
              QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON Gare, DatiGare, Formazione "
                             "TO velmora_allenatore"),
              QStringLiteral("GRANT SELECT (%1), UPDATE (%1) ON Giocatori TO velmora_allenatore")
@@ -129,6 +130,7 @@ void grant(QSqlDatabase &db)
 
              QStringLiteral("GRANT SELECT ON %1 TO velmora_medico").arg(clubTables),
              QStringLiteral("GRANT UPDATE (Infortuni, Cure) ON Giocatori TO velmora_medico"),
+             QStringLiteral("GRANT INSERT, UPDATE, DELETE ON Certificati TO velmora_medico"),
 
              // The day's backup is taken by the logins that read every column.
              QStringLiteral("GRANT SELECT, INSERT ON BackupGiornalieri "

@@ -183,7 +183,7 @@ void Copier::checkLayout(Connection &c, const QString &store, bool forWriting) c
         return;
     QStringList missing;
     for (const TableColumns &t : tableColumns())
-        if (!present.contains(t.table.toLower()))
+        if (!t.later && !present.contains(t.table.toLower()))
             missing << t.table;
     if (c.engine() == Engine::Server && !present.contains(QStringLiteral("foto")))
         missing << QStringLiteral("Foto");

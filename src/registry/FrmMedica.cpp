@@ -1,17 +1,21 @@
 #include "registry/FrmMedica.h"
 
 #include "app/Module1.h"
+#include "core/Dates.h"
+#include "data/Certificates.h"
 #include "data/Persons.h"
 #include "data/Sql.h"
 #include "ui/Conflicts.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/LineBox.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -46,6 +50,11 @@ FrmMedica::FrmMedica(QWidget *parent) : QDialog(parent)
     LblCure = new QLabel(QStringLiteral("CURE"));
     LblCure->setObjectName(QStringLiteral("LblCure"));
     TxtCure = textBox("TxtCure");
+    TxtScadCert = ui::lineBox("TxtScadCert", 10);
+    ui::allowOnly(*TxtScadCert, QStringLiteral("[0-9/.-]*"));
+    LblScadCert = new QLabel(QStringLiteral("Scadenza &certificato medico (gg/mm/aaaa):"));
+    LblScadCert->setObjectName(QStringLiteral("LblScadCert"));
+    LblScadCert->setBuddy(TxtScadCert);
     BtnAnnulla = ui::button("BtnAnnulla", ui::texts::cancelCaption);
     BtnSalva = ui::button("BtnSalva", ui::texts::saveCaption);
 
@@ -54,13 +63,18 @@ FrmMedica::FrmMedica(QWidget *parent) : QDialog(parent)
     layout->addWidget(LblCure, 0, 1);
     layout->addWidget(TxtInf, 1, 0);
     layout->addWidget(TxtCure, 1, 1);
+    auto *certificate = new QHBoxLayout;
+    certificate->addWidget(LblScadCert);
+    certificate->addWidget(TxtScadCert);
+    certificate->addStretch();
+    layout->addLayout(certificate, 2, 0, 1, 2);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnAnnulla);
     buttons->addWidget(BtnSalva);
-    layout->addLayout(buttons, 2, 0, 1, 2);
+    layout->addLayout(buttons, 3, 0, 1, 2);
 
     connect(BtnSalva, &QPushButton::clicked, this, &FrmMedica::BtnSalva_Click);
     connect(BtnAnnulla, &QPushButton::clicked, this, &FrmMedica::BtnAnnulla_Click);
@@ -88,6 +102,8 @@ void FrmMedica::Carica(int Id, const QString &Nome)
             notFound();
             return;
         }
+        const std::optional<QDate> expiry = data::certificateExpiry(m_id);
+        TxtScadCert->setText(expiry ? core::formatDate(*expiry) : QString());
         m_card = record->idGio;
         m_version = record->version;
         TxtInf->clear();
@@ -101,11 +117,23 @@ void FrmMedica::Carica(int Id, const QString &Nome)
 
 void FrmMedica::BtnSalva_Click()
 {
+    std::optional<QDate> expiry;
+    if (!TxtScadCert->text().isEmpty()) {
+        expiry = core::parseGameDate(TxtScadCert->text());
+        if (!expiry->isValid()) {
+            ui::msgBox(QStringLiteral("DATA di scadenza del certificato non valida"),
+                       ui::Exclamation, QString());
+            TxtScadCert->setFocus();
+            return;
+        }
+    }
     bool saved = false;
     const data::MedicalRecord record{data::textOrNull(TxtInf->toPlainText()),
                                      data::textOrNull(TxtCure->toPlainText())};
     switch (ui::saveOrAsk({QStringLiteral("Giocatori"), m_card}, m_version, [&] {
         saved = data::saveMedicalRecord(m_id, Module1::selectedSeason, record);
+        if (saved)
+            data::saveCertificateExpiry(m_id, expiry);
     })) {
     case ui::SaveOutcome::Saved:
         break;

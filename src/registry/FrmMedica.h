@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -19,6 +20,8 @@ public:
     QPlainTextEdit *TxtInf = nullptr;
     QLabel *LblCure = nullptr;
     QPlainTextEdit *TxtCure = nullptr;
+    QLabel *LblScadCert = nullptr;
+    QLineEdit *TxtScadCert = nullptr; // the sports medical certificate's expiry, dd/mm/yyyy
     QPushButton *BtnAnnulla = nullptr;
     QPushButton *BtnSalva = nullptr;
 
@@ -29,6 +32,6 @@ private:
 
     int m_id = 0;
     QString m_name;
-    int m_card = 0;        // IdGio of the card the notes are on
+    int m_card = 0;       // IdGio of the card the notes are on
     qint64 m_version = 0; // of that card as loaded
 };

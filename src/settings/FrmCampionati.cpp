@@ -2,13 +2,17 @@
 
 #include "core/Numbers.h"
 #include "data/Championships.h"
+#include "data/Discipline.h"
 #include "settings/Deletion.h"
 #include "ui/Dialogs.h"
+#include "ui/LineBox.h"
 #include "ui/LiveReload.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -50,6 +54,16 @@ void FrmCampionati::buildWindow()
     ui::offerDeletion(*BtnElimina, QStringLiteral("Campionati"));
     BtnChiudi = new QPushButton(ui::texts::closeCaption, this);
     BtnChiudi->setObjectName(QStringLiteral("BtnChiudi"));
+    TxtSoglia = ui::lineBox("TxtSoglia", 40);
+    ui::allowOnly(*TxtSoglia, QStringLiteral("[0-9, ]*"));
+    TxtSoglia->setToolTip(QStringLiteral("Le ammonizioni che portano a ogni squalifica, "
+                                         "separate da virgole (es. 5 oppure 5,4,3,2,1: "
+                                         "l'ultima vale per le successive); vuoto per non "
+                                         "contarle."));
+    TxtSoglia->setEnabled(false);
+    LblSoglia = new QLabel(QStringLiteral("&Ammonizioni per squalifica:"), this);
+    LblSoglia->setObjectName(QStringLiteral("LblSoglia"));
+    LblSoglia->setBuddy(TxtSoglia);
 
     // The list on the left, its two buttons beside it, "CHIUDI" bottom right.
     auto *grid = new QGridLayout(this);
@@ -58,12 +72,62 @@ void FrmCampionati::buildWindow()
     grid->addWidget(BtnElimina, 1, 1);
     grid->setRowStretch(2, 1);
     grid->setRowMinimumHeight(3, ui::px(240));
+    grid->addWidget(LblSoglia, 3, 0);
+    grid->addWidget(TxtSoglia, 4, 0);
     grid->addWidget(BtnChiudi, 4, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BtnInserisci, &QPushButton::clicked, this, &FrmCampionati::BtnInserisci_Click);
     connect(BtnElimina, &QPushButton::clicked, this, &FrmCampionati::BtnElimina_Click);
     connect(BtnChiudi, &QPushButton::clicked, this, &FrmCampionati::BtnChiudi_Click);
+    connect(List1, &QListWidget::itemSelectionChanged, this, &FrmCampionati::showThresholds);
+    connect(TxtSoglia, &QLineEdit::editingFinished, this, &FrmCampionati::storeThresholds);
+}
+
+int FrmCampionati::chosenId() const
+{
+    // The chosen one, not merely the one the list's focus frame is on.
+    const int row =
+        List1->currentItem() && List1->currentItem()->isSelected() ? List1->currentRow() : -1;
+    return row >= 0 && row < List2->count() ? core::wholeNumber(List2->item(row)->text()) : 0;
+}
+
+void FrmCampionati::showThresholds()
+{
+    const int id = chosenId();
+    QString thresholds;
+    if (id != 0 && !ui::guard([&] { thresholds = data::cautionThresholds(id); }))
+        return;
+    m_shownThresholds = thresholds;
+    TxtSoglia->setText(thresholds);
+    TxtSoglia->setEnabled(id != 0);
+}
+
+void FrmCampionati::storeThresholds()
+{
+    const int id = chosenId();
+    // Written as the store keeps it: "5,4,3", whatever the spaces typed.
+    const std::optional<QList<int>> counts = data::parseThresholds(TxtSoglia->text());
+    if (id == 0 || TxtSoglia->text() == m_shownThresholds)
+        return;
+    if (!counts) {
+        ui::msgBox(QStringLiteral("Scrivere le ammonizioni che portano a ogni squalifica come "
+                                  "numeri separati da virgole (es. 5 oppure 5,4,3,2,1); "
+                                  "lasciare vuoto per non contarle."),
+                   ui::Exclamation, QString());
+        TxtSoglia->setText(m_shownThresholds);
+        return;
+    }
+    QStringList parts;
+    for (int n : *counts)
+        parts << QString::number(n);
+    const QString thresholds = parts.join(QLatin1Char(','));
+    if (!ui::guard([&] { data::saveCautionThresholds(id, thresholds); })) {
+        TxtSoglia->setText(m_shownThresholds);
+        return;
+    }
+    m_shownThresholds = thresholds;
+    TxtSoglia->setText(thresholds);
 }
 
 void FrmCampionati::Form_Load()

@@ -65,8 +65,8 @@ private slots:
                                "WHERE type='table' ORDER BY name)")));
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toString(),
-                     QStringLiteral("Anagrafica,Campionati,DatiGare,Formazione,Gare,Giocatori,"
-                                    "Modifiche,Stagioni,Versioni"));
+                     QStringLiteral("Anagrafica,Campionati,Certificati,DatiGare,Formazione,Gare,"
+                                    "Giocatori,Modifiche,Soglie,Stagioni,Versioni"));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
     }

@@ -139,7 +139,7 @@ private slots:
             QCOMPARE(data::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE "
                                                  "type='table'"))
                          .toInt(),
-                     9);
+                     11);
             data::closeStore();
         }
     }

@@ -1,5 +1,7 @@
 #include "data/Backup.h"
 #include "data/Database.h"
+#include "data/Discipline.h"
+#include "data/History.h"
 #include "data/Restore.h"
 #include "data/Sql.h"
 #include "demo/DemoClub.h"
@@ -240,6 +242,30 @@ private slots:
 
     // Rows that point nowhere and values that are not what they say are counted, so that
     // the user can decide; the rows that the figures rest on are not among them.
+    // A backup of an older layout (no history, none of the tables added since) is restored:
+    // the club comes back whole, and the later tables are there, empty.
+    void backupOfAnOlderLayoutIsRestored()
+    {
+        clubWithABackup();
+        QStringList older;
+        for (const data::HistoryObject &o : data::fileHistoryObjects())
+            if (o.type == QLatin1String("trigger"))
+                older << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(o.name);
+        for (const char *table : {"Modifiche", "Versioni", "Soglie", "Certificati"})
+            older << QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table));
+        runOnStore(QStringLiteral("copia/Velmora.mdb"), older);
+        const int camp = fx->scalar(QStringLiteral("SELECT min(Id) FROM Campionati")).toInt();
+        data::saveCautionThresholds(camp, QStringLiteral("3"));
+        QCOMPARE(data::restoreBackup(QStringLiteral("copia"), now).error, QString());
+        QCOMPARE(storeDump(), club);
+        QCOMPARE(fx->count(QStringLiteral("Soglie")), 0);
+        QCOMPARE(data::cautionThresholds(camp), QStringLiteral("5"));
+        // and it records again what is written
+        const int before = fx->count(QStringLiteral("Modifiche"));
+        fx->addPerson(QStringLiteral("NUOVO ARRIVATO"));
+        QCOMPARE(fx->count(QStringLiteral("Modifiche")), before + 1);
+    }
+
     void strayRowsAreCounted()
     {
         clubWithABackup();

@@ -48,7 +48,7 @@ class StoreTest : public QObject {
 private slots:
     void cleanup() { fx.reset(); }
 
-    void freshStartCreatesTheSevenTables_data()
+    void freshStartCreatesTheClubTables_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
@@ -69,8 +69,10 @@ private slots:
                                   << QStringList{"Valid", "IdGara", "Stagione", "Camp",
                                                  "IdGio", "Tipo",   "Min"};
         QTest::newRow("Formazione") << "Formazione" << QStringList{"Valid", "IdGio", "Tipo"};
+        QTest::newRow("Soglie") << "Soglie" << QStringList{"IdCamp", "Ammonizioni"};
+        QTest::newRow("Certificati") << "Certificati" << QStringList{"IdAna", "Scadenza"};
     }
-    void freshStartCreatesTheSevenTables()
+    void freshStartCreatesTheClubTables()
     {
         VELMORA_FILE_ONLY();
         QFETCH(QString, table);
@@ -80,7 +82,7 @@ private slots:
         QCOMPARE(data::openStore(data::storePath()), QString());
         QVERIFY(QFileInfo(QStringLiteral("Dati/Velmora.mdb")).isFile());
         QCOMPARE(columnsOf(table), columns);
-        QCOMPARE(fx->count(QStringLiteral("sqlite_master"), QStringLiteral("type='table'")), 9);
+        QCOMPARE(fx->count(QStringLiteral("sqlite_master"), QStringLiteral("type='table'")), 11);
     }
 
     void countersHandOutGreatestPlusOne_data()
@@ -234,7 +236,7 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("byhand"));
         QCOMPARE(data::openStore(data::storePath()), QString());
         QCOMPARE(fx->count(QStringLiteral("Stagioni")), 1);
-        QCOMPARE(fx->count(QStringLiteral("sqlite_master"), QStringLiteral("type='table'")), 9);
+        QCOMPARE(fx->count(QStringLiteral("sqlite_master"), QStringLiteral("type='table'")), 11);
     }
 
     // The lookups that every roster refresh and every game save make have an index of their

@@ -1,9 +1,11 @@
 #include "app/Module1.h"
+#include "data/Certificates.h"
 #include "registry/FrmMedica.h"
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -121,6 +123,57 @@ private slots:
         QCOMPARE(again.TxtInf->toPlainText(), injuries);
         QCOMPARE(again.TxtCure->toPlainText(), treatments);
         QVERIFY(msg.calls.isEmpty());
+    }
+
+    // The certificate's expiry is the person's, saved with the card: a date read as the user
+    // writes it, none to remove it, a wrong one refused with nothing saved.
+    void certificateExpiry_data()
+    {
+        QTest::addColumn<QString>("before"); // stored, yyyy-MM-dd, or empty for none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // afterwards
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new") << ""
+                             << "30/6/27"
+                             << "2027-06-30"
+                             << "";
+        QTest::newRow("renewed") << "2026-01-31"
+                                 << "31.01.2027"
+                                 << "2027-01-31"
+                                 << "";
+        QTest::newRow("removed") << "2026-01-31"
+                                 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("not a date") << "2026-01-31"
+                                    << "31/02/2027"
+                                    << "2026-01-31"
+                                    << "DATA di scadenza del certificato non valida";
+    }
+    void certificateExpiry()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        fx->enrol(rossi, 2008, serieA);
+        if (!before.isEmpty())
+            data::saveCertificateExpiry(rossi, QDate::fromString(before, Qt::ISODate));
+        MsgRecorder msg;
+        FrmMedica card;
+        card.Carica(rossi, QStringLiteral("ROSSI MARIO"));
+        QVERIFY(drive::activate(card));
+        QCOMPARE(card.TxtScadCert->text(),
+                 before.isEmpty() ? QString()
+                                  : QDate::fromString(before, Qt::ISODate).toString("dd/MM/yyyy"));
+        drive::type(*card.TxtScadCert, typed);
+        card.BtnSalva->click();
+        QCOMPARE(msg.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        const std::optional<QDate> expiry = data::certificateExpiry(rossi);
+        QCOMPARE(expiry ? expiry->toString(Qt::ISODate) : QString(), stored);
+        QCOMPARE(card.isVisible(), !message.isEmpty());
+        if (card.isVisible())
+            card.close();
     }
 
     // Return on the focused "&SALVA" saves, on the focused "&ANNULLA" cancels.

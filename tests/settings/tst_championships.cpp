@@ -1,3 +1,4 @@
+#include "data/Discipline.h"
 #include "data/Sql.h"
 #include "settings/FrmCampionati.h"
 #include "support/Drive.h"
@@ -6,6 +7,7 @@
 #include "support/Widgets.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -248,6 +250,45 @@ private slots:
         w.BtnInserisci->click();
         QCOMPARE(listed(w), QStringList({"1:A", "3:C"}));
         QCOMPARE(fx->count(QStringLiteral("Gare"), QStringLiteral("Camp=?"), {b}), 1);
+    }
+
+    // Each championship's cautions per suspension: shown for the chosen one (5 unless set),
+    // stored as typed when the box is left, a wrong list refused and put back.
+    void thresholdsPerChampionship_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // the first championship's, afterwards
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("one count") << "4"
+                                   << "4" << false;
+        QTest::newRow("a list, spaced") << "5, 4 ,3"
+                                        << "5,4,3" << false;
+        QTest::newRow("none") << ""
+                              << "" << false;
+        QTest::newRow("a zero") << "5,0"
+                                << "5" << true;
+    }
+    void thresholdsPerChampionship()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, refused);
+        const int first = fx->addChampionship(QStringLiteral("SERIE A"));
+        const int second = fx->addChampionship(QStringLiteral("COPPA"));
+        data::saveCautionThresholds(second, QStringLiteral("2,1"));
+        FrmCampionati w;
+        QVERIFY(drive::activate(w));
+        QVERIFY(!w.TxtSoglia->isEnabled()); // nothing chosen yet
+        QVERIFY(drive::clickEntry(*w.List1, QStringLiteral("SERIE A")));
+        QCOMPARE(w.TxtSoglia->text(), QStringLiteral("5"));
+        drive::type(*w.TxtSoglia, typed);
+        QCOMPARE(msgs->calls.size(), int(refused));
+        QCOMPARE(w.TxtSoglia->text(), stored);
+        QCOMPARE(data::cautionThresholds(first), stored);
+        QVERIFY(drive::clickEntry(*w.List1, QStringLiteral("COPPA")));
+        QCOMPARE(w.TxtSoglia->text(), QStringLiteral("2,1"));
+        QCOMPARE(data::cautionThresholds(second), QStringLiteral("2,1"));
+        w.close();
     }
 
     void deleteWithoutSelectionAsksForOne()

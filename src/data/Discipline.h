@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace data {
+
+// The caution counts that lead to each successive suspension in a championship, as typed:
+// "5", or "5,4,3,2,1" where the last count repeats; empty, no tracking. A championship
+// without a setting of its own counts to 5.
+QString cautionThresholds(int camp);
+void saveCautionThresholds(int camp, const QString &thresholds);
+
+// The counts in a setting, or nothing when it is not a list of whole numbers from 1 up.
+std::optional<QList<int>> parseThresholds(const QString &thresholds);
+
+// A player's standing after the recorded games of a championship, in date order.
+enum class Discipline {
+    Clear,
+    Warned,    // one caution away from the next suspension ("diffidato")
+    Suspended, // to sit out the championship's next game: the threshold reached, or sent off
+};
+
+// Each enrolled player's standing (IdGio) in the season and championship; players who are
+// clear are left out. Each suspension starts the count again.
+QHash<int, Discipline> disciplines(int season, int camp);
+
+} // namespace data
