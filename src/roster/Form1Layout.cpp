@@ -22,6 +22,7 @@
 
 void Form1::buildMenus()
 {
+    // First in the menu bar.
     archive = new ArchiveMenu(*this, *Fgrid,
                               {.selectionMade = [this] { return selectionMade(); },
                                .leaveCard = [this] { return card->leaveCard(); },
@@ -29,7 +30,7 @@ void Form1::buildMenus()
                                    [this] {
                                        fillSeasonSelector();
                                        fillChampionshipSelector();
-                                   }}); // first in the menu bar
+                                   }});
     mnuImpostazioni = menuBar()->addMenu(QStringLiteral("&Impostazioni"));
     mnuImpostazioni->setObjectName(QStringLiteral("mnuImpostazioni"));
     mnuStag = ui::named(mnuImpostazioni->addAction(QStringLiteral("&Stagioni")), "mnuStag");
