@@ -14,6 +14,7 @@
 #include "registry/FormAna.h"
 #include "registry/FrmAna.h"
 #include "roster/FrmInsGio.h"
+#include "roster/PlayerCard.h"
 #include "settings/FrmCampionati.h"
 #include "settings/FrmStagioni.h"
 #include "ui/Controls.h"
@@ -45,8 +46,8 @@
 Form1::Form1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    buildMenus();
     buildWindow();
+    buildMenus(); // the Archivio menu reads the roster
     connectControls();
     qApp->installEventFilter(this); // Alt+S, whichever control has the focus
     Form_Load();
@@ -78,20 +79,10 @@ void Form1::connectControls()
     connect(mnuFormazione, &QAction::triggered, this, &Form1::mnuFormazione_Click);
     connect(mnuInfo, &QAction::triggered, this, &Form1::mnuInfo_Click);
 
-    // One mark for the whole card: any change of an editable box or of the role.
-    for (QLineEdit *box : {TxtPeso, TxtAltezza, TxtScadenza, TxtSocieta, TxtSqual})
-        connect(box, &QLineEdit::textChanged, this, &Form1::markCardModified);
-    connect(ComboRuolo, &QComboBox::currentIndexChanged, this, &Form1::markCardModified);
-
-    // A key a number box does not take is said, not swallowed without a word.
-    const std::pair<QLineEdit *, QString> numberHints[] = {
-        {TxtPeso, QStringLiteral("Il PESO si scrive in cifre, con la virgola per i decimali "
-                                 "(es. 75,5)")},
-        {TxtAltezza, QStringLiteral("L'ALTEZZA si scrive in centimetri, solo cifre (es. 182)")},
-        {TxtSqual, QStringLiteral("Le SQUALIFICHE si scrivono in cifre, al massimo 99")}};
-    for (const auto &[box, hint] : numberHints)
-        connect(box, &QLineEdit::inputRejected, this,
-                [this, hint] { statusBar()->showMessage(hint, 6000); });
+    // The card's mark lights "&SALVA" at once, so that Alt+S right after typing saves.
+    connect(card, &PlayerCard::saveable, BtnSalva, &QPushButton::setEnabled);
+    connect(card, &PlayerCard::hint, this,
+            [this](const QString &hint) { statusBar()->showMessage(hint, 6000); });
 }
 
 void Form1::Form_Load()
@@ -110,13 +101,9 @@ void Form1::Form_Load()
     Module1::selectedChampionshipName.clear();
 
     m_sortOption = Opt_0;
-    ComboRuolo->addItems(
-        {QStringLiteral("P"), QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("A")});
-    ComboRuolo->setCurrentIndex(-1);
 
     fillSeasonSelector();
     fillChampionshipSelector();
-    m_cardModified = false;
     Timer1->start();
 }
 
@@ -201,7 +188,7 @@ void Form1::refreshRoster()
         showRoster(data::roster(Module1::selectedSeason, Module1::selectedChampionship, order));
     });
     LblInizio->setVisible(Module1::selectedSeason == 0 || Module1::selectedChampionship == 0);
-    clearCard();
+    card->clearCard();
     // The card is empty: no row may look picked until the user picks one.
     Fgrid->NoRow();
 }
@@ -240,30 +227,11 @@ void Form1::setRosterHeaders()
         Fgrid->SetColTip(col, QString::fromUtf8(tip));
 }
 
-// Before anything replaces or clears a card with changes: the user saves them, leaves them,
-// or stays. False when the card must stay as it is (cancelled, or the save failed).
-bool Form1::leaveCard()
-{
-    if (TxtId->text().isEmpty() || !m_cardModified)
-        return true;
-    switch (ui::msgBox(ui::texts::saveChanges, ui::YesNoCancel | ui::Question,
-                       ui::texts::noticeTitle)) {
-    case ui::Answer::Yes:
-        return saveCard();
-    case ui::Answer::No:
-        m_cardModified = false;
-        BtnSalva->setEnabled(false);
-        return true;
-    default:
-        return false;
-    }
-}
-
 void Form1::ComboStag_Click()
 {
     if (ComboStag->currentIndex() < 0)
         return;
-    if (!leaveCard()) {
+    if (!card->leaveCard()) {
         // The user stays with the card: the selection goes back to the season it belongs to.
         const QSignalBlocker block(ComboStag);
         ComboStag->setCurrentIndex(ComboStag->findText(Module1::selectedSeasonName));
@@ -278,7 +246,7 @@ void Form1::ComboCamp_Click()
 {
     if (ComboCamp->currentIndex() < 0)
         return;
-    if (!leaveCard()) {
+    if (!card->leaveCard()) {
         const QSignalBlocker block(ComboCamp);
         ComboCamp->setCurrentIndex(ComboIdCamp->currentIndex());
         return;
@@ -294,7 +262,7 @@ void Form1::Opt_Click(bool selected)
 {
     if (!selected)
         return;
-    if (!leaveCard()) {
+    if (!card->leaveCard()) {
         const QSignalBlocker blockOld(m_sortOption);
         const QSignalBlocker block0(Opt_0), block1(Opt_1), block2(Opt_2);
         m_sortOption->setChecked(true);
@@ -310,20 +278,12 @@ void Form1::Fgrid_Click()
     if (Fgrid->Rows() == 1)
         return;
     const int row = Fgrid->Row();
-    if (!leaveCard()) {
+    if (!card->leaveCard()) {
         // The highlight goes back to the player whose card stays.
-        Fgrid->SetRow(rowOf(TxtId->text()));
+        Fgrid->SetRow(card->rowOf(card->TxtId->text()));
         return;
     }
-    loadCard(row);
-}
-
-int Form1::rowOf(const QString &idGio) const
-{
-    for (int r = 1; r < Fgrid->Rows(); ++r)
-        if (Fgrid->TextMatrix(r, 1) == idGio)
-            return r;
-    return 0;
+    card->loadCard(row);
 }
 
 void Form1::Fgrid_DblClick()
@@ -333,7 +293,7 @@ void Form1::Fgrid_DblClick()
 
 void Form1::Timer1_Timer()
 {
-    BtnSalva->setEnabled(!TxtId->text().isEmpty() && m_cardModified);
+    BtnSalva->setEnabled(card->unsaved());
 }
 
 void Form1::BtnAna_Click()
@@ -342,14 +302,14 @@ void Form1::BtnAna_Click()
         ui::msgBox(ui::texts::noPlayers, ui::Information, ui::texts::noticeTitle);
         return;
     }
-    if (TxtNome->text().isEmpty()) {
+    if (card->TxtNome->text().isEmpty()) {
         ui::msgBox(ui::texts::choosePlayerFirst, ui::Information, ui::texts::noticeTitle);
         return;
     }
-    if (!leaveCard())
+    if (!card->leaveCard())
         return;
     FrmAna editor(this);
-    QString name = TxtNome->text();
+    QString name = card->TxtNome->text();
     editor.Carica(name);
     ui::showModal(editor);
     refreshRoster();
@@ -357,7 +317,7 @@ void Form1::BtnAna_Click()
 
 void Form1::mnuAna_Click()
 {
-    if (!leaveCard())
+    if (!card->leaveCard())
         return;
     FormAna registry(this);
     ui::showModal(registry);
@@ -367,7 +327,7 @@ void Form1::mnuAna_Click()
 void Form1::BtnGare_Click()
 {
     // Games stored under season or championship 0 would show nowhere else.
-    if (!selectionMade() || !leaveCard())
+    if (!selectionMade() || !card->leaveCard())
         return;
     FormGare games(this);
     ui::showModal(games);
@@ -386,7 +346,7 @@ bool Form1::selectionMade()
 
 void Form1::BtnInsGio_Click()
 {
-    if (!selectionMade() || !leaveCard())
+    if (!selectionMade() || !card->leaveCard())
         return;
     FrmInsGio insert(this);
     ui::showModal(insert);
@@ -395,7 +355,7 @@ void Form1::BtnInsGio_Click()
 
 void Form1::mnuStag_Click()
 {
-    if (!leaveCard())
+    if (!card->leaveCard())
         return;
     FrmStagioni seasons(this);
     ui::showModal(seasons);
@@ -404,7 +364,7 @@ void Form1::mnuStag_Click()
 
 void Form1::mnuCamp_Click()
 {
-    if (!leaveCard())
+    if (!card->leaveCard())
         return;
     FrmCampionati championships(this);
     ui::showModal(championships);
@@ -438,7 +398,7 @@ void Form1::BtnStampa_Click()
 
 void Form1::BtnSalva_Click()
 {
-    if (saveCard())
+    if (card->saveCard())
         Fgrid->setFocus(); // back to the roster, the next player is one key away
 }
 
@@ -455,7 +415,7 @@ void Form1::BtnEsci_Click()
 // "&ESCI", Ctrl+Q and the close box all come here.
 void Form1::closeEvent(QCloseEvent *event)
 {
-    if (!leaveCard()) {
+    if (!card->leaveCard()) {
         event->ignore();
         return;
     }

@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QSet>
 
+class ArchiveMenu;
 class Grid;
+class PlayerCard;
 
 namespace data {
 struct RosterRow;
@@ -12,7 +14,6 @@ struct RosterRow;
 class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -55,29 +56,8 @@ public:
     QAction *mnuInfo = nullptr;
     QLabel *LblInizio = nullptr; // how to begin, while there is no season or championship
 
-    // The player's season card.
-    QLineEdit *TxtId = nullptr; // hidden: IdGio of the loaded player, empty for none
-    QLineEdit *TxtNome = nullptr;
-    QComboBox *ComboRuolo = nullptr;
-    QLineEdit *TxtData = nullptr;
-    QLineEdit *TxtLuogo = nullptr;
-    QLineEdit *TxtPeso = nullptr;
-    QLineEdit *TxtAltezza = nullptr;
-    QLineEdit *TxtPaese = nullptr;
-    QLineEdit *TxtDoc = nullptr;
-    QLineEdit *TxtScadenza = nullptr;
-    QLineEdit *TxtSocieta = nullptr;
-    QLineEdit *TxtPresenze = nullptr;
-    QLineEdit *TxtReti = nullptr;
-    QLineEdit *TxtAmm = nullptr;
-    QLineEdit *TxtEsp = nullptr;
-    QLineEdit *TxtSqual = nullptr;
-    QLineEdit *TxtSostA = nullptr;
-    QLineEdit *TxtSostF = nullptr;
-    QLineEdit *TxtMin = nullptr;
-
-    // The card has changes that are not saved yet.
-    bool cardModified() const { return m_cardModified; }
+    PlayerCard *card = nullptr;     // the player's season card, on the left
+    ArchiveMenu *archive = nullptr; // the Archivio menu, first in the menu bar
 
 private:
     void Fgrid_Click();
@@ -102,7 +82,6 @@ private:
 
     void Form_Load();
     void buildMenus();
-    QWidget *buildCard();
     void buildWindow();
     void connectControls();
 
@@ -111,24 +90,13 @@ private:
     void refreshRoster();
     void setRosterHeaders();
     void showRoster(const QList<data::RosterRow> &players);
-    bool leaveCard();
-    int rowOf(const QString &idGio) const;
     void mnuInfo_Click();
     void restoreWindowPlace();
     void rememberWindowPlace();
     bool selectionMade();
 
-    // The season card.
-    void clearCard();
-    void loadCard(int row);
-    bool saveCard();
-    void setCardEditable(bool editable);
-    void showSavedInRoster(int idGio);
     void removePlayer();
-    void markCardModified();
 
-    bool m_cardModified = false;
-    qint64 m_cardVersion = 0;             // of the card as loaded
     int m_refreshes = 0;                  // how many times the roster has been read
     QRadioButton *m_sortOption = nullptr; // the order the roster is in
 
@@ -147,26 +115,4 @@ private:
     void showStoreChanges(const QSet<QString> &tables);
     void keepSeasonSelector();
     void keepChampionshipSelector();
-
-    // The Archivio menu: backups, restoring one, exports, the history of changes, the store's
-    // place (Form1Archive.cpp).
-public:
-    QMenu *mnuArchivio = nullptr;
-    QAction *mnuBackup = nullptr;
-    QAction *mnuRipristina = nullptr;
-    QAction *mnuEsportaCsv = nullptr;
-    QAction *mnuEsportaPdf = nullptr;
-    QAction *mnuEsportaGare = nullptr;
-    QAction *mnuModifiche = nullptr;
-    QAction *mnuDatabase = nullptr;
-
-private:
-    void buildArchiveMenu();
-    void mnuBackup_Click();
-    void mnuRipristina_Click();
-    void mnuEsportaCsv_Click();
-    void mnuEsportaPdf_Click();
-    void mnuEsportaGare_Click();
-    void mnuModifiche_Click();
-    void mnuDatabase_Click();
 };

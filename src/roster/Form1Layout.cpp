@@ -1,18 +1,18 @@
 // The main window's menus, controls and their arrangement.
 #include "roster/Form1.h"
 
+#include "roster/ArchiveMenu.h"
+#include "roster/PlayerCard.h"
+
 #include "ui/Controls.h"
 #include "ui/Grid.h"
-#include "ui/LineBox.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,7 +22,15 @@
 
 void Form1::buildMenus()
 {
-    buildArchiveMenu(); // first in the menu bar
+    // First in the menu bar.
+    archive = new ArchiveMenu(*this, *Fgrid,
+                              {.selectionMade = [this] { return selectionMade(); },
+                               .leaveCard = [this] { return card->leaveCard(); },
+                               .restored =
+                                   [this] {
+                                       fillSeasonSelector();
+                                       fillChampionshipSelector();
+                                   }});
     mnuImpostazioni = menuBar()->addMenu(QStringLiteral("&Impostazioni"));
     mnuImpostazioni->setObjectName(QStringLiteral("mnuImpostazioni"));
     mnuStag = ui::named(mnuImpostazioni->addAction(QStringLiteral("&Stagioni")), "mnuStag");
@@ -112,7 +120,8 @@ void Form1::buildWindow()
     right->addWidget(Fgrid, 1);
     // The card grows with the window too, so that long names and documents show whole.
     auto *middle = new QHBoxLayout;
-    middle->addWidget(buildCard(), 1);
+    card = new PlayerCard(*Fgrid);
+    middle->addWidget(card, 1);
     middle->addLayout(right, 2);
     outer->addLayout(middle, 1);
 
@@ -138,89 +147,4 @@ void Form1::buildWindow()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-}
-
-QWidget *Form1::buildCard()
-{
-    auto *card = ui::named(new QWidget, "Card");
-    card->setMinimumWidth(ui::px(3600));
-    auto *grid = new QGridLayout(card);
-    grid->setContentsMargins(0, 0, 0, 0);
-    int line = 0;
-
-    // A display box takes no typing: it shows what is stored exactly as it is, the name by
-    // which the card finds the person too.
-    auto box = [](const char *name, bool editable, int maxLength = 0) {
-        if (editable)
-            return ui::lineBox(name, maxLength);
-        auto *t = ui::named(new QLineEdit, name);
-        ui::showOnly(*t);
-        return t;
-    };
-    auto addLine = [&](const QString &label, QWidget *field, QWidget *second = nullptr) {
-        grid->addWidget(new QLabel(label), line, 0);
-        if (second) {
-            auto *pair = new QHBoxLayout;
-            pair->addWidget(field);
-            pair->addWidget(second);
-            grid->addLayout(pair, line, 1);
-        } else {
-            grid->addWidget(field, line, 1);
-        }
-        ++line;
-    };
-
-    TxtId = box("TxtId", false);
-    TxtId->setParent(card);
-    TxtId->hide();
-    TxtNome = box("TxtNome", false);
-    ComboRuolo = ui::named(new QComboBox, "ComboRuolo");
-    TxtData = box("TxtData", false);
-    TxtLuogo = box("TxtLuogo", false);
-    TxtPeso = box("TxtPeso", true, 6);
-    TxtAltezza = box("TxtAltezza", true, 3);
-    TxtPaese = box("TxtPaese", false);
-    TxtDoc = box("TxtDoc", false);
-    TxtScadenza = box("TxtScadenza", true, 30);
-    TxtSocieta = box("TxtSocieta", true, 50);
-    TxtPresenze = box("TxtPresenze", false);
-    TxtReti = box("TxtReti", false);
-    TxtAmm = box("TxtAmm", false);
-    TxtEsp = box("TxtEsp", false);
-    TxtSqual = box("TxtSqual", true, 2);
-    TxtSostA = box("TxtSostA", false);
-    TxtSostF = box("TxtSostF", false);
-    TxtMin = box("TxtMin", false);
-    // A weight may have decimals ("75,5"); height and suspensions are whole numbers.
-    ui::allowOnly(*TxtPeso, QStringLiteral("[0-9]{0,3}([.,][0-9]{0,2})?"));
-    for (QLineEdit *number : {TxtAltezza, TxtSqual})
-        ui::allowOnly(*number, QStringLiteral("[0-9]*"));
-
-    addLine(QStringLiteral("Nome"), TxtNome);
-    addLine(QStringLiteral("Ruolo"), ComboRuolo);
-    addLine(QStringLiteral("Data Nascita"), TxtData);
-    addLine(QStringLiteral("Luogo Nascita"), TxtLuogo);
-    addLine(QStringLiteral("Peso ed altezza"), TxtPeso, TxtAltezza);
-    addLine(QStringLiteral("Nazionalità"), TxtPaese);
-    addLine(QStringLiteral("Documento"), TxtDoc);
-    addLine(QStringLiteral("Scad.contratto"), TxtScadenza);
-    addLine(QStringLiteral("Società preced."), TxtSocieta);
-    // Presences and goals share one line, each with its own label.
-    {
-        auto *pair = new QHBoxLayout;
-        pair->addWidget(TxtPresenze);
-        pair->addWidget(new QLabel(QStringLiteral("Reti")));
-        pair->addWidget(TxtReti);
-        grid->addWidget(new QLabel(QStringLiteral("Presenze")), line, 0);
-        grid->addLayout(pair, line, 1);
-        ++line;
-    }
-    addLine(QStringLiteral("Ammonizioni"), TxtAmm);
-    addLine(QStringLiteral("Espulsioni"), TxtEsp);
-    addLine(QStringLiteral("Squalifiche"), TxtSqual);
-    addLine(QStringLiteral("Sost.avute"), TxtSostA);
-    addLine(QStringLiteral("Sost.fatte"), TxtSostF);
-    addLine(QStringLiteral("Min.gioc."), TxtMin);
-    grid->setRowStretch(line, 1);
-    return card;
 }

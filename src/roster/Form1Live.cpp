@@ -10,6 +10,7 @@
 #include "data/ChangeListener.h"
 #include "data/Database.h"
 #include "data/Seasons.h"
+#include "roster/PlayerCard.h"
 #include "ui/Dialogs.h"
 #include "ui/Grid.h"
 #include "ui/LiveReload.h"
@@ -33,8 +34,8 @@ void Form1::followOtherPcs()
     auto *live = new ui::LiveReload(
         *this, shown,
         {.reload = [this](const QSet<QString> &tables) { showStoreChanges(tables); },
-         .unsaved = [this] { return !TxtId->text().isEmpty() && m_cardModified; },
-         .leaveOnRequest = [this] { return leaveCard(); }});
+         .unsaved = [this] { return card->unsaved(); },
+         .leaveOnRequest = [this] { return card->leaveCard(); }});
     actAggiorna = live->request();
     LblDatiRecenti = live->status();
     statusBar()->addPermanentWidget(LblDatiRecenti, 1);
@@ -42,7 +43,7 @@ void Form1::followOtherPcs()
 
 void Form1::showStoreChanges(const QSet<QString> &tables)
 {
-    const QString player = TxtId->text();
+    const QString player = card->TxtId->text();
     const int scrolled = Fgrid->verticalScrollBar()->value();
     if (tables.contains(QStringLiteral("stagioni")))
         keepSeasonSelector();
@@ -51,9 +52,9 @@ void Form1::showStoreChanges(const QSet<QString> &tables)
     refreshRoster();
     Fgrid->verticalScrollBar()->setValue(scrolled);
     // The user stays on the player whose card was open, while that player is still there.
-    if (const int row = player.isEmpty() ? 0 : rowOf(player)) {
+    if (const int row = player.isEmpty() ? 0 : card->rowOf(player)) {
         Fgrid->SetRow(row);
-        loadCard(row);
+        card->loadCard(row);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "printing/FormStampa.h"
 #include "printing/PreviewArea.h"
 #include "roster/Form1.h"
+#include "roster/PlayerCard.h"
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -234,7 +235,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(fx->dir() + QStringLiteral("/nowhere")));
         QVERIFY(main.isVisible());
         QCOMPARE(entries(*main.Fgrid, 2), names);
-        QCOMPARE(main.TxtNome->text(), names[1]);
+        QCOMPARE(main.card->TxtNome->text(), names[1]);
         main.close();
     }
 };

@@ -3,7 +3,9 @@
 #include "app/Module1.h"
 #include "data/Games.h"
 #include "demo/DemoClub.h"
+#include "roster/ArchiveMenu.h"
 #include "roster/Form1.h"
+#include "roster/PlayerCard.h"
 #include "support/CsvReader.h"
 #include "support/Drive.h"
 #include "support/Dump.h"
@@ -113,11 +115,11 @@ private slots:
         Form1 form;
         const QList<QAction *> menus = form.menuBar()->actions();
         QVERIFY(!menus.isEmpty());
-        QCOMPARE(menus.first()->menu(), form.mnuArchivio);
-        QCOMPARE(form.mnuArchivio->objectName(), QStringLiteral("mnuArchivio"));
-        QCOMPARE(form.mnuArchivio->title(), QStringLiteral("&Archivio"));
+        QCOMPARE(menus.first()->menu(), form.archive->mnuArchivio);
+        QCOMPARE(form.archive->mnuArchivio->objectName(), QStringLiteral("mnuArchivio"));
+        QCOMPARE(form.archive->mnuArchivio->title(), QStringLiteral("&Archivio"));
         QStringList texts;
-        for (QAction *a : form.mnuArchivio->actions())
+        for (QAction *a : form.archive->mnuArchivio->actions())
             if (!a->isSeparator())
                 texts << a->objectName() + QLatin1Char('=') + a->text();
         QCOMPARE(texts,
@@ -162,7 +164,7 @@ private slots:
         FileAnswers files;
         const QString path = fx->dir() + QStringLiteral("/rosa.csv");
         files.answers << path;
-        form.mnuEsportaCsv->trigger();
+        form.archive->mnuEsportaCsv->trigger();
 
         QCOMPARE(files.calls.size(), 1);
         QCOMPARE(QFileInfo(files.calls.first().start).fileName(),
@@ -188,7 +190,7 @@ private slots:
         FileAnswers files;
         const QString path = fx->dir() + QStringLiteral("/gare.csv");
         files.answers << path;
-        form.mnuEsportaGare->trigger();
+        form.archive->mnuEsportaGare->trigger();
 
         QCOMPARE(QFileInfo(files.calls.value(0).start).fileName(),
                  QStringLiteral("Gare 2024-25 SERIE D.csv"));
@@ -230,8 +232,8 @@ private slots:
         const QString roster = fx->dir() + QStringLiteral("/rosa.csv");
         const QString games = fx->dir() + QStringLiteral("/gare.csv");
         files.answers << roster << games;
-        form.mnuEsportaCsv->trigger();
-        form.mnuEsportaGare->trigger();
+        form.archive->mnuEsportaCsv->trigger();
+        form.archive->mnuEsportaGare->trigger();
 
         QList<QStringList> shown = shownRoster(*form.Fgrid);
         QCOMPARE(shown.size(), 4);
@@ -275,7 +277,7 @@ private slots:
         FileAnswers files;
         const QString path = fx->dir() + QStringLiteral("/rosa.pdf");
         files.answers << path;
-        form.mnuEsportaPdf->trigger();
+        form.archive->mnuEsportaPdf->trigger();
 
         QCOMPARE(QFileInfo(files.calls.value(0).start).fileName(),
                  QStringLiteral("Rosa 2024-25 SERIE D.pdf"));
@@ -385,7 +387,7 @@ private slots:
         const QString chosen = fx->dir() + QStringLiteral("/chiavetta");
         QVERIFY(QDir().mkpath(chosen));
         files.answers << chosen;
-        form.mnuBackup->trigger();
+        form.archive->mnuBackup->trigger();
 
         QCOMPARE(files.calls.value(0).kind, ui::FileCall::Kind::Folder);
         const QStringList made = QDir(chosen).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -413,7 +415,7 @@ private slots:
         msgs.clear();
         msgs.answers << ui::Answer::Yes;
         files.answers << backup;
-        form.mnuRipristina->trigger();
+        form.archive->mnuRipristina->trigger();
 
         QCOMPARE(msgs.calls.size(), 2);
         const ui::MsgCall question = msgs.calls.first();
@@ -471,7 +473,7 @@ private slots:
         const QString chosen = fx->dir() + QStringLiteral("/copie");
         QVERIFY(QDir().mkpath(chosen));
         files.answers << chosen;
-        form.mnuBackup->trigger();
+        form.archive->mnuBackup->trigger();
         const QString backup = chosen + QLatin1Char('/') +
                                QDir(chosen).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
         if (damage == "no store") {
@@ -491,7 +493,7 @@ private slots:
 
         msgs.clear();
         files.answers << backup;
-        form.mnuRipristina->trigger(); // with no answer scripted, the question gets No
+        form.archive->mnuRipristina->trigger(); // with no answer scripted, the question gets No
 
         QCOMPARE(msgs.calls.size(), 1);
         if (reason.isEmpty()) {
@@ -519,7 +521,7 @@ private slots:
         MsgRecorder msgs;
         FileAnswers files;
         files.answers << fx->dir();
-        form.mnuBackup->trigger();
+        form.archive->mnuBackup->trigger();
         const QString backup =
             fx->dir() + QLatin1Char('/') +
             QDir(fx->dir()).entryList({QStringLiteral("Velmora backup *")}, QDir::Dirs).value(0);
@@ -529,7 +531,7 @@ private slots:
                     "UPDATE Gare SET GolA=-2"});
         msgs.clear();
         files.answers << backup;
-        form.mnuRipristina->trigger(); // answered No
+        form.archive->mnuRipristina->trigger(); // answered No
         QCOMPARE(msgs.calls.size(), 1);
         QVERIFY2(msgs.last().text.endsWith(
                      QStringLiteral("\n\nIl backup contiene 2 righe incoerenti, che saranno "
@@ -547,16 +549,16 @@ private slots:
         Form1 form;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
-        drive::type(*form.TxtPeso, QStringLiteral("82"));
-        QVERIFY(form.cardModified());
+        drive::type(*form.card->TxtPeso, QStringLiteral("82"));
+        QVERIFY(form.card->modified());
         MsgRecorder msgs;
         FileAnswers files;
         msgs.answers << ui::Answer::Cancel;
-        form.mnuRipristina->trigger();
+        form.archive->mnuRipristina->trigger();
         QCOMPARE(msgs.texts(), QStringList{"Salvare le modifiche apportate ?"});
         QVERIFY(files.calls.isEmpty());
-        QVERIFY(form.cardModified());
-        QCOMPARE(form.TxtPeso->text(), QStringLiteral("82"));
+        QVERIFY(form.card->modified());
+        QCOMPARE(form.card->TxtPeso->text(), QStringLiteral("82"));
 
         msgs.answers << ui::Answer::No;
         form.close();
@@ -572,7 +574,7 @@ private slots:
         MsgRecorder msgs;
         FileAnswers files;
         files.answers << blocker.fileName();
-        form.mnuBackup->trigger();
+        form.archive->mnuBackup->trigger();
         QCOMPARE(msgs.calls.size(), 1);
         QCOMPARE(msgs.last().title, QStringLiteral("Errore"));
         QCOMPARE(msgs.last().icon, ui::Icon::Critical);

@@ -1,4 +1,5 @@
 #include "roster/Form1.h"
+#include "roster/PlayerCard.h"
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -66,28 +67,28 @@ private slots:
         MsgRecorder rec;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 1, col));
-        QCOMPARE(form.TxtId->text(), QString::number(dAngelo));
-        QCOMPARE(form.TxtNome->text(), QStringLiteral("D'ANGELO LUCA"));
-        QCOMPARE(form.TxtData->text(), QStringLiteral("09/04/1992"));
-        QCOMPARE(form.TxtLuogo->text(), QStringLiteral("L'AQUILA"));
-        QCOMPARE(form.TxtPaese->text(), QStringLiteral("ITALIA"));
-        QCOMPARE(form.TxtDoc->text(), QStringLiteral("CI AB123"));
-        QCOMPARE(form.ComboRuolo->currentIndex(), -1);
-        QCOMPARE(form.TxtPeso->text(), QString());
-        QCOMPARE(form.TxtSqual->text(), QStringLiteral("0")); // Null suspensions show 0
-        QVERIFY(!form.cardModified());
+        QCOMPARE(form.card->TxtId->text(), QString::number(dAngelo));
+        QCOMPARE(form.card->TxtNome->text(), QStringLiteral("D'ANGELO LUCA"));
+        QCOMPARE(form.card->TxtData->text(), QStringLiteral("09/04/1992"));
+        QCOMPARE(form.card->TxtLuogo->text(), QStringLiteral("L'AQUILA"));
+        QCOMPARE(form.card->TxtPaese->text(), QStringLiteral("ITALIA"));
+        QCOMPARE(form.card->TxtDoc->text(), QStringLiteral("CI AB123"));
+        QCOMPARE(form.card->ComboRuolo->currentIndex(), -1);
+        QCOMPARE(form.card->TxtPeso->text(), QString());
+        QCOMPARE(form.card->TxtSqual->text(), QStringLiteral("0")); // Null suspensions show 0
+        QVERIFY(!form.card->modified());
 
         QVERIFY(drive::clickRow(*form.Fgrid, 2, col));
         QCOMPARE(form.Fgrid->Row(), 2);
-        QCOMPARE(form.TxtNome->text(), QStringLiteral("ROSSI MARIO"));
-        QCOMPARE(form.ComboRuolo->currentText(), QStringLiteral("A"));
-        QCOMPARE(form.TxtPeso->text(), QStringLiteral("78"));
-        QCOMPARE(form.TxtAltezza->text(), QStringLiteral("181"));
-        QCOMPARE(form.TxtScadenza->text(), QStringLiteral("30/06/2012"));
-        QCOMPARE(form.TxtSocieta->text(), QStringLiteral("Pro Vercelli"));
-        QCOMPARE(form.TxtSqual->text(), QStringLiteral("1"));
-        QCOMPARE(form.TxtLuogo->text(), QString()); // Null place
-        QVERIFY(!form.cardModified());
+        QCOMPARE(form.card->TxtNome->text(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(form.card->ComboRuolo->currentText(), QStringLiteral("A"));
+        QCOMPARE(form.card->TxtPeso->text(), QStringLiteral("78"));
+        QCOMPARE(form.card->TxtAltezza->text(), QStringLiteral("181"));
+        QCOMPARE(form.card->TxtScadenza->text(), QStringLiteral("30/06/2012"));
+        QCOMPARE(form.card->TxtSocieta->text(), QStringLiteral("Pro Vercelli"));
+        QCOMPARE(form.card->TxtSqual->text(), QStringLiteral("1"));
+        QCOMPARE(form.card->TxtLuogo->text(), QString()); // Null place
+        QVERIFY(!form.card->modified());
         QVERIFY(rec.calls.isEmpty());
     }
 
@@ -153,13 +154,13 @@ private slots:
                 QCOMPARE(line->palette().color(QPalette::Base),
                          form.palette().color(QPalette::Window));
         }
-        QCOMPARE(form.cardModified(), !column.isEmpty());
+        QCOMPARE(form.card->modified(), !column.isEmpty());
 
         // Leaving the player asks for the changes, and only then.
         MsgRecorder rec;
         rec.answers << ui::Answer::Yes;
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
-        QCOMPARE(form.TxtNome->text(), QStringLiteral("D'ANGELO LUCA"));
+        QCOMPARE(form.card->TxtNome->text(), QStringLiteral("D'ANGELO LUCA"));
         if (column.isEmpty()) {
             QVERIFY(rec.calls.isEmpty());
             QCOMPARE(stored("Peso", rossi).toInt(), 78);
@@ -215,13 +216,13 @@ private slots:
         Form1 form;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
-        drive::type(*form.TxtPeso, weight);
-        drive::type(*form.TxtSqual, suspensions);
-        drive::type(*form.TxtSocieta, club);
-        drive::type(*form.TxtScadenza, QString());
+        drive::type(*form.card->TxtPeso, weight);
+        drive::type(*form.card->TxtSqual, suspensions);
+        drive::type(*form.card->TxtSocieta, club);
+        drive::type(*form.card->TxtScadenza, QString());
         QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
         form.BtnSalva->click();
-        QVERIFY(!form.cardModified());
+        QVERIFY(!form.card->modified());
 
         const QVariant w = stored("Peso", rossi);
         QCOMPARE(w.isNull(), storedWeight.isNull());
@@ -239,7 +240,7 @@ private slots:
         QCOMPARE(form.Fgrid->TextMatrix(2, 4), QStringLiteral("A"));
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
-        QCOMPARE(form.TxtPeso->text(), shownWeight);
+        QCOMPARE(form.card->TxtPeso->text(), shownWeight);
     }
 
     // A key that a number box does not take is refused with a word in the status bar.
@@ -322,14 +323,14 @@ private slots:
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
         if (!weight.isEmpty())
-            drive::type(*form.TxtPeso, weight);
-        drive::type(*form.TxtSocieta, QStringLiteral("Pro Patria"));
+            drive::type(*form.card->TxtPeso, weight);
+        drive::type(*form.card->TxtSocieta, QStringLiteral("Pro Patria"));
         QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
         form.BtnSalva->click();
         QCOMPARE(rec.texts(), QStringList{message});
         QCOMPARE(rec.last().icon, ui::Icon::Exclamation);
         QCOMPARE(QApplication::focusWidget(), form.findChild<QLineEdit *>(box));
-        QVERIFY(form.cardModified());
+        QVERIFY(form.card->modified());
         QCOMPARE(stored("SocPre", rossi).toString(), QStringLiteral("Pro Vercelli"));
         QCOMPARE(stored("Peso", rossi).toDouble(), 78.0);
     }
@@ -350,13 +351,13 @@ private slots:
         MsgRecorder rec;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
-        QCOMPARE(form.TxtLuogo->text(), QStringLiteral("ROMA"));
+        QCOMPARE(form.card->TxtLuogo->text(), QStringLiteral("ROMA"));
         QVERIFY(rec.calls.isEmpty());
-        QCOMPARE(form.TxtSocieta->text(), club);
-        QVERIFY(drive::choose(*form.ComboRuolo, QStringLiteral("C")));
+        QCOMPARE(form.card->TxtSocieta->text(), club);
+        QVERIFY(drive::choose(*form.card->ComboRuolo, QStringLiteral("C")));
         QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
         form.BtnSalva->click();
-        QVERIFY(!form.cardModified());
+        QVERIFY(!form.card->modified());
         QCOMPARE(stored("Ruolo", rossi).toString(), QStringLiteral("C"));
         QCOMPARE(stored("Peso", rossi).toDouble(), 1000.0);
         QCOMPARE(stored("Altezza", rossi).toDouble(), 12345.0);
@@ -366,10 +367,10 @@ private slots:
 
         // Another player's card takes no more than the box's length again.
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
-        drive::type(*form.TxtPeso, QStringLiteral("1234"));
-        QCOMPARE(form.TxtPeso->text(), QStringLiteral("123"));
-        drive::type(*form.TxtSocieta, club);
-        QCOMPARE(form.TxtSocieta->text(), club.left(50));
+        drive::type(*form.card->TxtPeso, QStringLiteral("1234"));
+        QCOMPARE(form.card->TxtPeso->text(), QStringLiteral("123"));
+        drive::type(*form.card->TxtSocieta, club);
+        QCOMPARE(form.card->TxtSocieta->text(), club.left(50));
     }
 
     // Tabs and line breaks pasted with a value are dropped, in the number boxes before
@@ -379,15 +380,15 @@ private slots:
         Form1 form;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
-        drive::paste(*form.TxtPeso, QStringLiteral("8\t2"));
-        QCOMPARE(form.TxtPeso->text(), QStringLiteral("82"));
-        drive::paste(*form.TxtAltezza, QStringLiteral("179\r\n"));
-        drive::paste(*form.TxtSqual, QStringLiteral("3\x01"));
-        drive::paste(*form.TxtScadenza, QStringLiteral("30/06/2013\n"));
-        drive::paste(*form.TxtSocieta, QStringLiteral("Pro\x1f Patria\t"));
+        drive::paste(*form.card->TxtPeso, QStringLiteral("8\t2"));
+        QCOMPARE(form.card->TxtPeso->text(), QStringLiteral("82"));
+        drive::paste(*form.card->TxtAltezza, QStringLiteral("179\r\n"));
+        drive::paste(*form.card->TxtSqual, QStringLiteral("3\x01"));
+        drive::paste(*form.card->TxtScadenza, QStringLiteral("30/06/2013\n"));
+        drive::paste(*form.card->TxtSocieta, QStringLiteral("Pro\x1f Patria\t"));
         QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
         form.BtnSalva->click();
-        QVERIFY(!form.cardModified());
+        QVERIFY(!form.card->modified());
         QCOMPARE(stored("Peso", rossi).toDouble(), 82.0);
         QCOMPARE(stored("Altezza", rossi).toDouble(), 179.0);
         QCOMPARE(stored("Squalifiche", rossi).toInt(), 3);
@@ -412,9 +413,9 @@ private slots:
         Form1 form;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
-        QCOMPARE(form.ComboRuolo->currentIndex(), -1);
+        QCOMPARE(form.card->ComboRuolo->currentIndex(), -1);
         fx->sql(QStringLiteral("UPDATE Giocatori SET Ruolo=? WHERE IdGio=?"), {after, dAngelo});
-        drive::type(*form.TxtPeso, QStringLiteral("70"));
+        drive::type(*form.card->TxtPeso, QStringLiteral("70"));
         QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
         // The write meanwhile is another's change: written over, on the user's word.
         MsgRecorder msg;
@@ -453,7 +454,7 @@ private slots:
         Form1 form;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
-        drive::type(*form.TxtPeso, QStringLiteral("90"));
+        drive::type(*form.card->TxtPeso, QStringLiteral("90"));
 
         MsgRecorder rec;
         ModalHook hook;
@@ -500,21 +501,21 @@ private slots:
         QCOMPARE(stored("Peso", rossi).toInt(), answer == int(ui::Answer::Yes) ? 90 : 78);
         if (answer != int(ui::Answer::Cancel)) {
             if (how == "grid")
-                QCOMPARE(form.TxtNome->text(), QStringLiteral("D'ANGELO LUCA"));
+                QCOMPARE(form.card->TxtNome->text(), QStringLiteral("D'ANGELO LUCA"));
             if (how == "season")
                 QCOMPARE(form.ComboStag->currentText(), QStringLiteral("2009-10"));
             if (how == "exit")
                 QVERIFY(!form.isVisible());
             else
-                QVERIFY(!form.cardModified());
+                QVERIFY(!form.card->modified());
             return;
         }
         // Cancelled: the same card, still changed, in the same window, nothing opened.
         QVERIFY(form.isVisible());
         QVERIFY(hook.shown.isEmpty());
-        QCOMPARE(form.TxtNome->text(), QStringLiteral("ROSSI MARIO"));
-        QCOMPARE(form.TxtPeso->text(), QStringLiteral("90"));
-        QVERIFY(form.cardModified());
+        QCOMPARE(form.card->TxtNome->text(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(form.card->TxtPeso->text(), QStringLiteral("90"));
+        QVERIFY(form.card->modified());
         QVERIFY(form.BtnSalva->isEnabled());
         QCOMPARE(form.Fgrid->Row(), 2);
         QCOMPARE(form.ComboStag->currentText(), QStringLiteral("2010-11"));
@@ -530,21 +531,21 @@ private slots:
         MsgRecorder rec;
         ModalHook hook;
         QVERIFY(drive::activate(form));
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{form.TxtPeso, form.TxtAltezza, form.TxtScadenza,
-                                              form.TxtSocieta, form.TxtSqual, form.ComboRuolo})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 form.card->TxtPeso, form.card->TxtAltezza, form.card->TxtScadenza,
+                 form.card->TxtSocieta, form.card->TxtSqual, form.card->ComboRuolo})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         QVERIFY(!form.BtnSalva->isEnabled());
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
-        QVERIFY(form.TxtPeso->isEnabled());
+        QVERIFY(form.card->TxtPeso->isEnabled());
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
         form.mnuAna->trigger(); // the refresh clears the card
-        QCOMPARE(form.TxtId->text(), QString());
-        QVERIFY(!form.TxtPeso->isEnabled());
+        QCOMPARE(form.card->TxtId->text(), QString());
+        QVERIFY(!form.card->TxtPeso->isEnabled());
 
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
-        drive::type(*form.TxtPeso, QStringLiteral("72"));
+        drive::type(*form.card->TxtPeso, QStringLiteral("72"));
         form.BtnSalva->click();
         form.close();
         QVERIFY(rec.calls.isEmpty());
@@ -561,7 +562,7 @@ private slots:
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
         QVERIFY(!form.BtnSalva->isEnabled());
-        drive::type(*form.TxtAltezza, QStringLiteral("182"), false);
+        drive::type(*form.card->TxtAltezza, QStringLiteral("182"), false);
         QVERIFY(form.BtnSalva->isEnabled());
         drive::key(Qt::Key_S, Qt::AltModifier);
         QCOMPARE(stored("Altezza", rossi).toInt(), 182);
@@ -569,7 +570,7 @@ private slots:
         QTRY_VERIFY(form.Fgrid->hasFocus());
 
         // A role chosen is a change of the card too.
-        QVERIFY(drive::choose(*form.ComboRuolo, QStringLiteral("P")));
+        QVERIFY(drive::choose(*form.card->ComboRuolo, QStringLiteral("P")));
         QVERIFY(form.BtnSalva->isEnabled());
         rec.answers << ui::Answer::No;
         QVERIFY(drive::clickRow(*form.Fgrid, 1)); // the other player, unchanged
@@ -616,7 +617,7 @@ private slots:
         QCOMPARE(fx->count(QStringLiteral("Giocatori")), 1);
         QCOMPARE(form.Fgrid->Rows(), 2);
         QCOMPARE(form.Fgrid->TextMatrix(1, 2), QStringLiteral("D'ANGELO LUCA"));
-        QCOMPARE(form.TxtId->text(), QString());
+        QCOMPARE(form.card->TxtId->text(), QString());
         QCOMPARE(fx->count(QStringLiteral("Anagrafica")), 2); // the person stays
     }
 
@@ -672,11 +673,11 @@ private slots:
         QCOMPARE(rec.texts(), QStringList{"Durante lettura dati giocatore"});
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
         QCOMPARE(rec.last().icon, ui::Icon::None);
-        QVERIFY(!form.TxtPeso->isEnabled()); // nothing to type into a card that did not load
+        QVERIFY(!form.card->TxtPeso->isEnabled()); // nothing to type into a card that did not load
 
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
         fx->sql(QStringLiteral("DELETE FROM Giocatori WHERE IdGio=?"), {dAngelo});
-        drive::type(*form.TxtPeso, QStringLiteral("1"));
+        drive::type(*form.card->TxtPeso, QStringLiteral("1"));
         // Removed by another: asked first; written over, there is nothing left to write.
         rec.clear();
         rec.answers << ui::Answer::Overwrite;
@@ -685,8 +686,8 @@ private slots:
         QCOMPARE(rec.calls.first().buttons, ui::Buttons::ReloadOverwriteCancel);
         QCOMPARE(rec.last().text, QStringLiteral("Durante salvataggio dati giocatore"));
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
-        QVERIFY(form.cardModified());
-        QCOMPARE(form.TxtPeso->text(), QStringLiteral("1"));
+        QVERIFY(form.card->modified());
+        QCOMPARE(form.card->TxtPeso->text(), QStringLiteral("1"));
     }
 
     // The registry row is read by name: without it the card stops before the season data.
@@ -700,8 +701,8 @@ private slots:
         QCOMPARE(rec.texts(), QStringList{"Durante lettura dati anagrafici"});
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
         QCOMPARE(rec.last().icon, ui::Icon::None);
-        QCOMPARE(form.TxtNome->text(), QStringLiteral("ROSSI MARIO"));
-        QCOMPARE(form.TxtPeso->text(), QString());
+        QCOMPARE(form.card->TxtNome->text(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(form.card->TxtPeso->text(), QString());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/Module1.h"
 #include "roster/Form1.h"
+#include "roster/PlayerCard.h"
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -186,7 +187,7 @@ private slots:
         QCOMPARE(rec.last().title, QStringLiteral("AVVISO"));
         QCOMPARE(rec.last().icon, ui::Icon::Information);
         QVERIFY(hook.shown.isEmpty());
-        QCOMPARE(form.TxtId->text(), QString());
+        QCOMPARE(form.card->TxtId->text(), QString());
     }
 
     void anagraficaNeedsAPlayerOnTheCard()
@@ -264,7 +265,7 @@ private slots:
         QCOMPARE(hook.shown, QStringList{"FrmAna"});
         QCOMPARE(shownName, QStringLiteral("ROSSI"));
         QCOMPARE(entries(*form.Fgrid, 2), (QStringList{"BIANCHI", "ROSSI MARIO"}));
-        QCOMPARE(form.TxtId->text(), QString());
+        QCOMPARE(form.card->TxtId->text(), QString());
         QVERIFY(rec.calls.isEmpty());
     }
 
@@ -314,7 +315,7 @@ private slots:
 
         QCOMPARE(hook.shown, window.isEmpty() ? QStringList() : QStringList{window});
         QVERIFY(rec.calls.isEmpty());
-        QCOMPARE(form.TxtId->text(), refreshed ? QString() : QString::number(gio));
+        QCOMPARE(form.card->TxtId->text(), refreshed ? QString() : QString::number(gio));
         QCOMPARE(entries(*form.Fgrid, 2), QStringList{"ROSSI"});
         // "&Elimina" acts on the row that looks picked, and asks for one when none does.
         QCOMPARE(form.Fgrid->selectedItems().isEmpty(), refreshed);
@@ -339,8 +340,8 @@ private slots:
         QCOMPARE(form.BtnAna->text(), QStringLiteral(" &ANAGRAFICA"));
         QCOMPARE(form.BtnAnt->toolTip(), QStringLiteral("Anteprima di Stampa"));
         QStringList roles;
-        for (int i = 0; i < form.ComboRuolo->count(); ++i)
-            roles << form.ComboRuolo->itemText(i);
+        for (int i = 0; i < form.card->ComboRuolo->count(); ++i)
+            roles << form.card->ComboRuolo->itemText(i);
         QCOMPARE(roles, (QStringList{"P", "D", "C", "A"}));
     }
 
@@ -353,7 +354,7 @@ private slots:
         Form1 form;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
-        drive::type(*form.TxtPeso, QStringLiteral("80"));
+        drive::type(*form.card->TxtPeso, QStringLiteral("80"));
         QTRY_VERIFY_WITH_TIMEOUT(form.BtnSalva->isEnabled(), 3000);
         fx->setQueryOnly(true);
 
@@ -363,15 +364,15 @@ private slots:
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
         QVERIFY2(rec.last().text.contains(QStringLiteral("sola lettura")),
                  qPrintable(rec.last().text));
-        QVERIFY(form.cardModified());
-        QCOMPARE(form.TxtPeso->text(), QStringLiteral("80"));
+        QVERIFY(form.card->modified());
+        QCOMPARE(form.card->TxtPeso->text(), QStringLiteral("80"));
 
         rec.answers << ui::Answer::Yes;
         form.BtnElimina->click();
         QCOMPARE(rec.calls.size(), 3);
         QCOMPARE(rec.last().title, QStringLiteral("Errore"));
         QCOMPARE(form.Fgrid->Rows(), 2);
-        QCOMPARE(form.TxtId->text(), QString::number(gio));
+        QCOMPARE(form.card->TxtId->text(), QString::number(gio));
 
         fx->setQueryOnly(false);
         QVERIFY(form.BtnSalva->isEnabled());

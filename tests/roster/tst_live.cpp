@@ -4,6 +4,7 @@
 #include "registry/FormAna.h"
 #include "registry/FrmAna.h"
 #include "roster/Form1.h"
+#include "roster/PlayerCard.h"
 #include "settings/FrmCampionati.h"
 #include "settings/FrmStagioni.h"
 #include "support/Drive.h"
@@ -125,13 +126,13 @@ private slots:
         Form1 w;
         QVERIFY(drive::activate(w));
         QVERIFY(drive::clickRow(*w.Fgrid, 2));
-        QCOMPARE(w.TxtNome->text(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(w.card->TxtNome->text(), QStringLiteral("ROSSI MARIO"));
 
         other.saveGame(rossi);
         QTRY_COMPARE_WITH_TIMEOUT(w.Fgrid->TextMatrix(2, presencesCol), QStringLiteral("1"), 2000);
         QCOMPARE(w.Fgrid->Row(), 2);
-        QCOMPARE(w.TxtNome->text(), QStringLiteral("ROSSI MARIO"));
-        QCOMPARE(w.TxtPresenze->text(), QStringLiteral("1"));
+        QCOMPARE(w.card->TxtNome->text(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(w.card->TxtPresenze->text(), QStringLiteral("1"));
         QVERIFY(w.LblDatiRecenti->isHidden());
     }
 
@@ -169,7 +170,7 @@ private slots:
         Form1 w;
         QVERIFY(drive::activate(w));
         QVERIFY(drive::clickRow(*w.Fgrid, 2));
-        drive::type(*w.TxtPeso, QStringLiteral("80"));
+        drive::type(*w.card->TxtPeso, QStringLiteral("80"));
 
         other.saveGame(rossi);
         QTRY_VERIFY_WITH_TIMEOUT(w.LblDatiRecenti->isVisible(), 2000);
@@ -177,8 +178,8 @@ private slots:
                                                           "saranno mostrati dopo il salvataggio."));
         QTest::qWait(500);
         QCOMPARE(w.Fgrid->TextMatrix(2, presencesCol), QStringLiteral("0"));
-        QCOMPARE(w.TxtPeso->text(), QStringLiteral("80"));
-        QCOMPARE(w.TxtNome->text(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(w.card->TxtPeso->text(), QStringLiteral("80"));
+        QCOMPARE(w.card->TxtNome->text(), QStringLiteral("ROSSI MARIO"));
 
         if (save)
             w.BtnSalva->click();
@@ -186,8 +187,8 @@ private slots:
             drive::key(Qt::Key_F5);
         QTRY_COMPARE_WITH_TIMEOUT(w.Fgrid->TextMatrix(2, presencesCol), QStringLiteral("1"), 2000);
         QVERIFY(w.LblDatiRecenti->isHidden());
-        QCOMPARE(w.TxtNome->text(), QStringLiteral("ROSSI MARIO"));
-        QCOMPARE(w.TxtPeso->text(), save ? QStringLiteral("80") : QString());
+        QCOMPARE(w.card->TxtNome->text(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(w.card->TxtPeso->text(), save ? QStringLiteral("80") : QString());
         QCOMPARE(fx->scalar(QStringLiteral("SELECT Peso FROM Giocatori WHERE IdGio=?"), {rossi})
                      .toDouble(),
                  save ? 80.0 : 0.0);

@@ -7,6 +7,7 @@
 #include "data/ServerRoles.h"
 #include "data/ServerStore.h"
 #include "data/Sql.h"
+#include "roster/ArchiveMenu.h"
 #include "roster/Form1.h"
 #include "roster/FrmModifiche.h"
 #include "support/Drive.h"
@@ -140,9 +141,9 @@ private slots:
             w.BtnChiudi->click();
             QVERIFY(!w.isVisible());
         });
-        QCOMPARE(form.mnuModifiche->text(), QStringLiteral("&Modifiche recenti..."));
-        QVERIFY(form.mnuArchivio->actions().contains(form.mnuModifiche));
-        form.mnuModifiche->trigger();
+        QCOMPARE(form.archive->mnuModifiche->text(), QStringLiteral("&Modifiche recenti..."));
+        QVERIFY(form.archive->mnuArchivio->actions().contains(form.archive->mnuModifiche));
+        form.archive->mnuModifiche->trigger();
         QCOMPARE(modal.shown, QStringList{"FrmModifiche"});
         QCOMPARE(title, QStringLiteral("VELMORA - MODIFICHE RECENTI"));
     }

@@ -1,4 +1,5 @@
 #include "roster/Form1.h"
+#include "roster/PlayerCard.h"
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -80,10 +81,10 @@ private slots:
         QCOMPARE(figures(form), expected);
         // The card copies the figures from the roster.
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
-        const QStringList card{form.TxtPresenze->text(), form.TxtReti->text(),
-                               form.TxtAmm->text(),      form.TxtEsp->text(),
-                               form.TxtSostA->text(),    form.TxtSostF->text(),
-                               form.TxtMin->text()};
+        const QStringList card{form.card->TxtPresenze->text(), form.card->TxtReti->text(),
+                               form.card->TxtAmm->text(),      form.card->TxtEsp->text(),
+                               form.card->TxtSostA->text(),    form.card->TxtSostF->text(),
+                               form.card->TxtMin->text()};
         QCOMPARE(card, expected);
     }
 

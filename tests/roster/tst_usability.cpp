@@ -1,5 +1,6 @@
 #include "app/Version.h"
 #include "roster/Form1.h"
+#include "roster/PlayerCard.h"
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -64,11 +65,11 @@ private slots:
         MsgRecorder rec;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 3));
-        QCOMPARE(form.TxtNome->text(), QStringLiteral("DELTA"));
+        QCOMPARE(form.card->TxtNome->text(), QStringLiteral("DELTA"));
         drive::key(key);
-        QCOMPARE(form.TxtNome->text(), name);
+        QCOMPARE(form.card->TxtNome->text(), name);
         QCOMPARE(form.Fgrid->TextMatrix(form.Fgrid->Row(), 2), name);
-        QVERIFY(form.TxtPeso->isEnabled());
+        QVERIFY(form.card->TxtPeso->isEnabled());
 
         rec.answers << ui::Answer::No;
         form.BtnElimina->click();
@@ -83,7 +84,7 @@ private slots:
         Form1 form;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 2));
-        drive::type(*form.TxtPeso, QStringLiteral("70"), false); // "&SALVA" becomes reachable
+        drive::type(*form.card->TxtPeso, QStringLiteral("70"), false); // "&SALVA" becomes reachable
         form.Fgrid->setFocus(Qt::TabFocusReason);
         drive::key(Qt::Key_Tab);
         QVERIFY(!form.Fgrid->hasFocus());

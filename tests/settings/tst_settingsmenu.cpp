@@ -1,6 +1,7 @@
 #include "app/Module1.h"
 #include "core/Dates.h"
 #include "roster/Form1.h"
+#include "roster/PlayerCard.h"
 #include "settings/FrmCampionati.h"
 #include "settings/FrmStagioni.h"
 #include "support/Drive.h"
@@ -170,9 +171,9 @@ private slots:
         Form1 form;
         QVERIFY(drive::activate(form));
         QVERIFY(drive::clickRow(*form.Fgrid, 1));
-        QCOMPARE(form.TxtId->text(), QString::number(idGio));
-        drive::type(*form.TxtPeso, QStringLiteral("82"));
-        QVERIFY(form.cardModified());
+        QCOMPARE(form.card->TxtId->text(), QString::number(idGio));
+        drive::type(*form.card->TxtPeso, QStringLiteral("82"));
+        QVERIFY(form.card->modified());
 
         // Asked before the window opens, since its changes may reload the selectors.
         msgs->answers << (save ? ui::Answer::Yes : ui::Answer::No);
@@ -190,8 +191,8 @@ private slots:
             fx->scalar(QStringLiteral("SELECT Peso FROM Giocatori WHERE IdGio=?"), {idGio})
                 .toDouble();
         QCOMPARE(weight, save ? 82.0 : 75.0);
-        QVERIFY(form.TxtId->text().isEmpty());
-        QVERIFY(!form.cardModified());
+        QVERIFY(form.card->TxtId->text().isEmpty());
+        QVERIFY(!form.card->modified());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/Restart.h"
 #include "app/StoreChoice.h"
 #include "data/Database.h"
+#include "roster/ArchiveMenu.h"
 #include "roster/Form1.h"
 #include "store/FrmDatabase.h"
 #include "support/Drive.h"
@@ -84,7 +85,7 @@ class FrmDatabaseTest : public QObject {
             QVERIFY(drive::activate(w));
             drive(w);
         });
-        main->mnuDatabase->trigger();
+        main->archive->mnuDatabase->trigger();
         QVERIFY(opened);
     }
 

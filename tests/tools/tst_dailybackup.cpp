@@ -4,6 +4,7 @@
 #include "data/Restore.h"
 #include "data/ServerStore.h"
 #include "data/Sql.h"
+#include "roster/ArchiveMenu.h"
 #include "roster/Form1.h"
 #include "support/Fixture.h"
 #include "support/OtherProgram.h"
@@ -283,14 +284,14 @@ private slots:
         FolderAnswers folders;
         {
             Form1 form;
-            QCOMPARE(form.mnuRipristina->isEnabled(), restores);
-            QCOMPARE(form.mnuRipristina->toolTip().contains(
+            QCOMPARE(form.archive->mnuRipristina->isEnabled(), restores);
+            QCOMPARE(form.archive->mnuRipristina->toolTip().contains(
                          QStringLiteral("il ripristino è riservato alla segreteria")),
                      !restores);
-            QCOMPARE(form.mnuArchivio->toolTipsVisible(), !restores);
+            QCOMPARE(form.archive->mnuArchivio->toolTipsVisible(), !restores);
             msg.answers << ui::Answer::Yes;
             folders.answers << backup;
-            form.mnuRipristina->trigger();
+            form.archive->mnuRipristina->trigger();
             QCOMPARE(folders.calls.size(), int(restores));
             QCOMPARE(persons(), restores ? 3 : 4);
             form.close();

@@ -1,7 +1,4 @@
-// The Archivio menu: a backup where the user wants it, restoring one, the roster and the
-// games written out for spreadsheets and as a PDF, who changed what, and where the store
-// lives.
-#include "roster/Form1.h"
+#include "roster/ArchiveMenu.h"
 
 #include "app/Module1.h"
 #include "core/Csv.h"
@@ -22,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -69,9 +67,10 @@ void exportTo(const ExportTexts &t, const std::function<QString(const QString &)
 
 } // namespace
 
-void Form1::buildArchiveMenu()
+ArchiveMenu::ArchiveMenu(QMainWindow &window, const Grid &roster, Hooks hooks)
+    : QObject(&window), m_window(window), m_roster(roster), m_hooks(std::move(hooks))
 {
-    mnuArchivio = menuBar()->addMenu(QStringLiteral("&Archivio"));
+    mnuArchivio = window.menuBar()->addMenu(QStringLiteral("&Archivio"));
     mnuArchivio->setObjectName(QStringLiteral("mnuArchivio"));
     mnuBackup = ui::named(mnuArchivio->addAction(QStringLiteral("&Backup...")), "mnuBackup");
     mnuRipristina =
@@ -98,29 +97,29 @@ void Form1::buildArchiveMenu()
         mnuArchivio->setToolTipsVisible(true);
     }
 
-    connect(mnuBackup, &QAction::triggered, this, &Form1::mnuBackup_Click);
-    connect(mnuRipristina, &QAction::triggered, this, &Form1::mnuRipristina_Click);
-    connect(mnuEsportaCsv, &QAction::triggered, this, &Form1::mnuEsportaCsv_Click);
-    connect(mnuEsportaPdf, &QAction::triggered, this, &Form1::mnuEsportaPdf_Click);
-    connect(mnuEsportaGare, &QAction::triggered, this, &Form1::mnuEsportaGare_Click);
-    connect(mnuModifiche, &QAction::triggered, this, &Form1::mnuModifiche_Click);
-    connect(mnuDatabase, &QAction::triggered, this, &Form1::mnuDatabase_Click);
+    connect(mnuBackup, &QAction::triggered, this, &ArchiveMenu::mnuBackup_Click);
+    connect(mnuRipristina, &QAction::triggered, this, &ArchiveMenu::mnuRipristina_Click);
+    connect(mnuEsportaCsv, &QAction::triggered, this, &ArchiveMenu::mnuEsportaCsv_Click);
+    connect(mnuEsportaPdf, &QAction::triggered, this, &ArchiveMenu::mnuEsportaPdf_Click);
+    connect(mnuEsportaGare, &QAction::triggered, this, &ArchiveMenu::mnuEsportaGare_Click);
+    connect(mnuModifiche, &QAction::triggered, this, &ArchiveMenu::mnuModifiche_Click);
+    connect(mnuDatabase, &QAction::triggered, this, &ArchiveMenu::mnuDatabase_Click);
 }
 
-void Form1::mnuModifiche_Click()
+void ArchiveMenu::mnuModifiche_Click()
 {
-    FrmModifiche window(this);
+    FrmModifiche window(&m_window);
     ui::showModal(window);
 }
 
-void Form1::mnuDatabase_Click()
+void ArchiveMenu::mnuDatabase_Click()
 {
-    FrmDatabase window(this);
+    FrmDatabase window(&m_window);
     ui::showModal(window);
 }
 
 // The same copy as the automatic one, into a new folder inside the one the user chooses.
-void Form1::mnuBackup_Click()
+void ArchiveMenu::mnuBackup_Click()
 {
     const QString parent = ui::existingFolder(QStringLiteral("Cartella in cui salvare il backup"));
     if (parent.isEmpty())
@@ -138,10 +137,10 @@ void Form1::mnuBackup_Click()
                backupTitle);
 }
 
-void Form1::mnuRipristina_Click()
+void ArchiveMenu::mnuRipristina_Click()
 {
     // The card's changes are saved or dropped first: the data under them is about to go.
-    if (!leaveCard())
+    if (!m_hooks.leaveCard())
         return;
     const QString folder =
         ui::existingFolder(QStringLiteral("Cartella del backup da ripristinare"));
@@ -173,8 +172,7 @@ void Form1::mnuRipristina_Click()
         return;
     }
     // Seasons, championships and rosters are those of the backup now.
-    fillSeasonSelector();
-    fillChampionshipSelector();
+    m_hooks.restored();
     ui::msgBox(QStringLiteral("Ripristino completato: i dati sono quelli del backup del ") +
                    check.taken.toString(QStringLiteral("dd/MM/yyyy 'alle' HH:mm")) +
                    QLatin1Char('.'),
@@ -182,17 +180,17 @@ void Form1::mnuRipristina_Click()
 }
 
 // The roster as the window shows it, in its order, for a spreadsheet.
-void Form1::mnuEsportaCsv_Click()
+void ArchiveMenu::mnuEsportaCsv_Click()
 {
-    if (!selectionMade())
+    if (!m_hooks.selectionMade())
         return;
     QList<QStringList> rows{{"Nome", "Data di nascita", "Ruolo", "Presenze", "Reti", "Ammonizioni",
                              "Espulsioni", "Squalifiche", "Sostituzioni avute",
                              "Sostituzioni fatte", "Minuti giocati"}};
-    for (int r = 1; r < Fgrid->Rows(); ++r) {
+    for (int r = 1; r < m_roster.Rows(); ++r) {
         QStringList row;
         for (int c = 2; c <= 12; ++c)
-            row << Fgrid->TextMatrix(r, c);
+            row << m_roster.TextMatrix(r, c);
         rows << row;
     }
     exportTo({QStringLiteral("Esporta rosa CSV"), printing::rosterReportName() + ".csv",
@@ -202,20 +200,20 @@ void Form1::mnuEsportaCsv_Click()
 }
 
 // The printed report, drawn by the same routine, into a file.
-void Form1::mnuEsportaPdf_Click()
+void ArchiveMenu::mnuEsportaPdf_Click()
 {
-    if (!selectionMade())
+    if (!m_hooks.selectionMade())
         return;
     exportTo({QStringLiteral("Esporta PDF"), printing::rosterReportName() + ".pdf",
               QStringLiteral("File PDF (*.pdf)"), QStringLiteral("Stampa della rosa salvata"),
               QStringLiteral("Stampa della rosa non salvata")},
-             [&](const QString &path) { return printing::writeRosterPdf(*Fgrid, path); });
+             [&](const QString &path) { return printing::writeRosterPdf(m_roster, path); });
 }
 
 // The games of the selection with their events, one row per goal, card or substitution.
-void Form1::mnuEsportaGare_Click()
+void ArchiveMenu::mnuEsportaGare_Click()
 {
-    if (!selectionMade())
+    if (!m_hooks.selectionMade())
         return;
     QList<QStringList> rows;
     if (!ui::guard([&] {
