@@ -6,6 +6,7 @@
 #include "core/Season.h"
 #include "data/Championships.h"
 #include "data/Database.h"
+#include "data/Discipline.h"
 #include "data/Roster.h"
 #include "data/Seasons.h"
 #include "games/FormGare.h"
@@ -92,7 +93,7 @@ void Form1::Form_Load()
     restoreWindowPlace();
     setWindowTitle(QStringLiteral("VELMORA - Versione ") + app::version());
     // Headers and widths once: widths the user drags then stay while the application runs.
-    Fgrid->SetCols(13);
+    Fgrid->SetCols(14);
     setRosterHeaders();
 
     Module1::selectedSeason = 0;
@@ -185,7 +186,8 @@ void Form1::refreshRoster()
         order = data::RosterOrder::Role;
 
     ui::guard([&] {
-        showRoster(data::roster(Module1::selectedSeason, Module1::selectedChampionship, order));
+        showRoster(data::roster(Module1::selectedSeason, Module1::selectedChampionship, order),
+                   data::disciplines(Module1::selectedSeason, Module1::selectedChampionship));
     });
     LblInizio->setVisible(Module1::selectedSeason == 0 || Module1::selectedChampionship == 0);
     card->clearCard();
@@ -201,10 +203,10 @@ void Form1::setRosterHeaders()
         int width;
     };
     static const Column columns[] = {
-        {0, "", 350},        {1, nullptr, 0},  {2, "Nome", 2300}, {3, "Nato il", 1100},
-        {4, "R.", 250},      {5, "Pres", 450}, {6, "Reti", 450},  {7, "Amm", 450},
-        {8, "Esp.", 450},    {9, "Squ.", 450}, {10, "S.av", 450}, {11, "S.fa", 450},
-        {12, "Min.g.", 550},
+        {0, "", 350},        {1, nullptr, 0},    {2, "Nome", 2300}, {3, "Nato il", 1100},
+        {4, "R.", 250},      {5, "Pres", 450},   {6, "Reti", 450},  {7, "Amm", 450},
+        {8, "Esp.", 450},    {9, "Squ.", 450},   {10, "S.av", 450}, {11, "S.fa", 450},
+        {12, "Min.g.", 550}, {13, "Diff.", 550},
     };
     for (const Column &c : columns) {
         if (c.header)
@@ -222,7 +224,10 @@ void Form1::setRosterHeaders()
                                                  {9, "Squalifiche"},
                                                  {10, "Sostituzioni avute"},
                                                  {11, "Sostituzioni fatte"},
-                                                 {12, "Minuti giocati"}};
+                                                 {12, "Minuti giocati"},
+                                                 {13, "Diffidato (alla prossima ammonizione è "
+                                                      "squalificato) o squalificato per la "
+                                                      "prossima gara del campionato"}};
     for (const auto &[col, tip] : tips)
         Fgrid->SetColTip(col, QString::fromUtf8(tip));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QSet>
 
@@ -9,6 +10,7 @@ class PlayerCard;
 
 namespace data {
 struct RosterRow;
+enum class Discipline;
 }
 
 class QAction;
@@ -89,7 +91,8 @@ private:
     void fillChampionshipSelector();
     void refreshRoster();
     void setRosterHeaders();
-    void showRoster(const QList<data::RosterRow> &players);
+    void showRoster(const QList<data::RosterRow> &players,
+                    const QHash<int, data::Discipline> &standings);
     void mnuInfo_Click();
     void restoreWindowPlace();
     void rememberWindowPlace();

@@ -3,6 +3,7 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "data/Discipline.h"
 #include "data/Roster.h"
 #include "data/Sql.h"
 #include "roster/PlayerCard.h"
@@ -13,11 +14,29 @@
 
 #include <QLineEdit>
 
-// The roster with each player's figures, birth dates read as Italians read them.
-void Form1::showRoster(const QList<data::RosterRow> &players)
+namespace {
+QString standingText(data::Discipline d)
 {
-    static const QStringList headers{"IdGio", "Nome", "Nato il", "R.",   "Pres", "Reti",
-                                     "Amm",   "Esp.", "Squ.",    "S.av", "S.fa", "Min.g."};
+    switch (d) {
+    case data::Discipline::Warned:
+        return QStringLiteral("Diffidato");
+    case data::Discipline::Suspended:
+        return QStringLiteral("Squalificato");
+    case data::Discipline::Clear:
+        break;
+    }
+    return {};
+}
+} // namespace
+
+// The roster with each player's figures, birth dates read as Italians read them.
+// Beside the figures, who is one caution away from a suspension and who sits out the next
+// game: computed from the games, never written into the stored suspensions.
+void Form1::showRoster(const QList<data::RosterRow> &players,
+                       const QHash<int, data::Discipline> &standings)
+{
+    static const QStringList headers{"IdGio", "Nome", "Nato il", "R.",   "Pres",   "Reti", "Amm",
+                                     "Esp.",  "Squ.", "S.av",    "S.fa", "Min.g.", "Diff."};
     QList<QStringList> rows;
     rows.reserve(players.size());
     for (const data::RosterRow &p : players) {
@@ -32,7 +51,7 @@ void Form1::showRoster(const QList<data::RosterRow> &players)
                      QString::number(f.goals), QString::number(f.cautions),
                      QString::number(f.sendingsOff), data::text(p.suspensions),
                      QString::number(f.substituted), QString::number(f.cameOn),
-                     QString::number(f.minutes)});
+                     QString::number(f.minutes), standingText(standings.value(p.idGio))});
     }
     Fgrid->FillRows(headers, rows);
 }

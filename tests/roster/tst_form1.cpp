@@ -125,18 +125,51 @@ private slots:
                                    "2",
                                    "0",
                                    "0",
-                                   "0"};
+                                   "0",
+                                   ""}; // neither warned nor suspended
         QStringList row;
         for (int c = 0; c < form.Fgrid->Cols(); ++c)
             row << form.Fgrid->TextMatrix(1, c);
         QCOMPARE(row, expected);
-        const QStringList headers{"Nome", "Nato il", "R.",   "Pres", "Reti",  "Amm",
-                                  "Esp.", "Squ.",    "S.av", "S.fa", "Min.g."};
+        const QStringList headers{"Nome", "Nato il", "R.",   "Pres", "Reti",   "Amm",
+                                  "Esp.", "Squ.",    "S.av", "S.fa", "Min.g.", "Diff."};
         QStringList shown;
         for (int c = 2; c < form.Fgrid->Cols(); ++c)
             shown << form.Fgrid->TextMatrix(0, c);
         QCOMPARE(shown, headers);
         QVERIFY(form.Fgrid->isColumnHidden(0)); // IdGio, behind the fixed column
+    }
+
+    // "Diff." beside the figures: warned at 4 cautions of 5, suspended at the fifth for the
+    // next game only; the stored suspensions are left as they are.
+    void rosterShowsWhoIsWarnedOrSuspended_data()
+    {
+        QTest::addColumn<int>("cautions"); // one a game
+        QTest::addColumn<int>("gamesAfter");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("three") << 3 << 0 << "";
+        QTest::newRow("four") << 4 << 0 << "Diffidato";
+        QTest::newRow("five") << 5 << 0 << "Squalificato";
+        QTest::newRow("five, then a game") << 5 << 1 << "";
+    }
+    void rosterShowsWhoIsWarnedOrSuspended()
+    {
+        QFETCH(int, cautions);
+        QFETCH(int, gamesAfter);
+        QFETCH(QString, shown);
+        fx->addSeason(2010);
+        const int camp = fx->addChampionship(QStringLiteral("Serie D"));
+        const int gio = fx->enrol(fx->addPerson(QStringLiteral("ROSSI MARIO")), 2010, camp);
+        QDate day(2010, 9, 5);
+        for (int g = 0; g < cautions + gamesAfter; ++g, day = day.addDays(7)) {
+            const int game = fx->addGame(2010, camp, day.toString(Qt::ISODate));
+            if (g < cautions)
+                fx->addGameRow(game, gio, QStringLiteral("AMM"));
+        }
+        Form1 form;
+        QCOMPARE(form.Fgrid->TextMatrix(1, 13), shown);
+        QCOMPARE(form.Fgrid->TextMatrix(1, 9), QString()); // nothing written into "Squ."
+        QVERIFY(fx->scalar(QStringLiteral("SELECT Squalifiche FROM Giocatori")).isNull());
     }
 
     void selectionChangeRefreshesRoster()
