@@ -58,4 +58,33 @@ QList<SeasonCertificate> seasonCertificates(int season)
     return list;
 }
 
+QHash<int, QDate> rosterCertificates(int season, int camp)
+{
+    QSqlQuery &q = runKept(QStringLiteral("SELECT G.IdGio,C.Scadenza FROM Giocatori G JOIN "
+                                          "Certificati C ON C.IdAna=G.IdAna WHERE G.Stagione=? "
+                                          "AND G.Camp=?"),
+                           {season, camp});
+    QHash<int, QDate> expiries;
+    while (q.next())
+        if (const QDate expiry = storedDate(field(q, 1)); expiry.isValid())
+            expiries.insert(field(q, 0).toInt(), expiry);
+    q.finish();
+    return expiries;
+}
+
+QString certificateWarning(const std::optional<QDate> &expiry, const QDate &today)
+{
+    const QString day = expiry ? expiry->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    switch (certificateState(expiry, today)) {
+    case CertificateState::Expired:
+        return QStringLiteral("Certificato medico scaduto il %1").arg(day);
+    case CertificateState::Expiring:
+        return QStringLiteral("Certificato medico in scadenza il %1").arg(day);
+    case CertificateState::None:
+    case CertificateState::Valid:
+        break;
+    }
+    return {};
+}
+
 } // namespace data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -27,5 +28,12 @@ struct SeasonCertificate {
     QDate expiry;
 };
 QList<SeasonCertificate> seasonCertificates(int season);
+
+// The expiry of each enrolled player's certificate (by IdGio) in the season and
+// championship; players without one are left out.
+QHash<int, QDate> rosterCertificates(int season, int camp);
+
+// What a roster or a line-up says of a certificate: empty for a valid one or none.
+QString certificateWarning(const std::optional<QDate> &expiry, const QDate &today);
 
 } // namespace data

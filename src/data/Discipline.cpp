@@ -42,7 +42,7 @@ std::optional<QList<int>> parseThresholds(const QString &thresholds)
     return counts;
 }
 
-QHash<int, Discipline> disciplines(int season, int camp)
+QHash<int, Discipline> disciplines(int season, int camp, int beforeGame)
 {
     QHash<int, Discipline> result;
     const std::optional<QList<int>> thresholds = parseThresholds(cautionThresholds(camp));
@@ -64,6 +64,8 @@ QHash<int, Discipline> disciplines(int season, int camp)
     bool first = true;
     while (q.next()) {
         const int id = field(q, 0).toInt();
+        if (id == beforeGame)
+            break;
         if (first || id != lastId) {
             ++game;
             lastId = id;

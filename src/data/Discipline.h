@@ -25,7 +25,8 @@ enum class Discipline {
 };
 
 // Each enrolled player's standing (IdGio) in the season and championship; players who are
-// clear are left out. Each suspension starts the count again.
-QHash<int, Discipline> disciplines(int season, int camp);
+// clear are left out. Each suspension starts the count again. With beforeGame, the standing
+// going into that game (the games from it on are not counted); else after the last one.
+QHash<int, Discipline> disciplines(int season, int camp, int beforeGame = 0);
 
 } // namespace data

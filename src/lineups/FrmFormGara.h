@@ -17,6 +17,7 @@ protected:
     void writeEntry(int idGio, const QString &tipo) override;
     bool confirmWithdraw(int idGio, bool &alsoEvents) override;
     bool freeEntry(int idGio, const QString &tipo, bool alsoEvents) override;
+    int lineupGame() const override { return m_idGara; }
 
 private:
     int m_idGara = 0;

@@ -1,9 +1,13 @@
 #include "lineups/LineupWindow.h"
 
 #include "app/Module1.h"
+#include "core/Dates.h"
+#include "data/Certificates.h"
+#include "data/Discipline.h"
 #include "data/Lineups.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/Grid.h"
 #include "ui/Texts.h"
 #include "ui/Twips.h"
 
@@ -119,6 +123,13 @@ void LineupWindow::loadSeasonPlayers()
         }))
         return;
     fill(*List1, players);
+    ui::guard([&] {
+        m_standings =
+            data::disciplines(Module1::selectedSeason, Module1::selectedChampionship, lineupGame());
+        m_certificates =
+            data::rosterCertificates(Module1::selectedSeason, Module1::selectedChampionship);
+    });
+    markEntries(*List1);
     lblGio->setText(QStringLiteral("GIOCATORI (%1)").arg(players.size()));
 }
 
@@ -129,9 +140,11 @@ void LineupWindow::loadList(const QString &tipo)
         return;
     if (tipo == tit) {
         fill(*ListTit, players);
+        markEntries(*ListTit);
         lblTit->setText(QStringLiteral("TITOLARI (%1)").arg(players.size()));
     } else {
         fill(*ListRis, players);
+        markEntries(*ListRis);
         lblRis->setText(QStringLiteral("RISERVE (%1)").arg(players.size()));
     }
 }
@@ -159,6 +172,8 @@ void LineupWindow::BtnAdd_Click()
     }
     const QString tipo = OptTit->isChecked() ? tit : ris;
     const int idGio = chosen->data(IdRole).toInt();
+    if (!confirmAdding(*chosen, tipo == tit))
+        return;
     if (!ui::guard([&] { writeEntry(idGio, tipo); }))
         return;
     loadList(tipo);
@@ -185,6 +200,63 @@ void LineupWindow::BtnRem_Click(int index)
     if (!freed)
         ui::msgBox(ui::texts::duringDeletion, ui::OkOnly, ui::texts::errorTitle);
     loadList(tipo);
+}
+
+void LineupWindow::markEntries(QListWidget &list) const
+{
+    const QDate today = core::today();
+    for (int i = 0; i < list.count(); ++i) {
+        QListWidgetItem *entry = list.item(i);
+        const int idGio = entry->data(IdRole).toInt();
+        const std::optional<QDate> expiry = m_certificates.contains(idGio)
+                                                ? std::optional(m_certificates.value(idGio))
+                                                : std::nullopt;
+        QStringList why;
+        bool now = false;
+        switch (m_standings.value(idGio, data::Discipline::Clear)) {
+        case data::Discipline::Suspended:
+            why << QStringLiteral("Squalificato per la prossima gara");
+            now = true;
+            break;
+        case data::Discipline::Warned:
+            why << QStringLiteral("Diffidato: alla prossima ammonizione è squalificato");
+            break;
+        case data::Discipline::Clear:
+            break;
+        }
+        if (const QString w = data::certificateWarning(expiry, today); !w.isEmpty()) {
+            why << w;
+            now = now || data::certificateState(expiry, today) == data::CertificateState::Expired;
+        }
+        if (why.isEmpty())
+            continue;
+        entry->setForeground(now ? QColor(Qt::red) : Grid::markSoon);
+        entry->setToolTip(why.join(QLatin1Char('\n')));
+    }
+}
+
+bool LineupWindow::confirmAdding(const QListWidgetItem &entry, bool starter) const
+{
+    const int idGio = entry.data(IdRole).toInt();
+    const QString name = entry.text().section(QStringLiteral(" - "), 1);
+    const auto ask = [](const QString &question) {
+        return ui::msgBox(question, ui::YesNo | ui::Question | ui::DefaultSecond,
+                          ui::texts::confirmTitle) == ui::Answer::Yes;
+    };
+    if (starter &&
+        m_standings.value(idGio, data::Discipline::Clear) == data::Discipline::Suspended &&
+        !ask(QStringLiteral("%1 è squalificato per la prossima gara: inserirlo tra i "
+                            "titolari?")
+                 .arg(name)))
+        return false;
+    const std::optional<QDate> expiry =
+        m_certificates.contains(idGio) ? std::optional(m_certificates.value(idGio)) : std::nullopt;
+    if (data::certificateState(expiry, core::today()) == data::CertificateState::Expired &&
+        !ask(QStringLiteral("Il certificato medico di %1 è scaduto il %2: inserirlo nella "
+                            "formazione?")
+                 .arg(name, expiry->toString(QStringLiteral("dd/MM/yyyy")))))
+        return false;
+    return true;
 }
 
 bool LineupWindow::confirmWithdraw(int, bool &alsoEvents)

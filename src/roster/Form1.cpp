@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "core/Numbers.h"
 #include "core/Season.h"
+#include "data/Certificates.h"
 #include "data/Championships.h"
 #include "data/Database.h"
 #include "data/Discipline.h"
@@ -186,8 +187,9 @@ void Form1::refreshRoster()
         order = data::RosterOrder::Role;
 
     ui::guard([&] {
-        showRoster(data::roster(Module1::selectedSeason, Module1::selectedChampionship, order),
-                   data::disciplines(Module1::selectedSeason, Module1::selectedChampionship));
+        const int season = Module1::selectedSeason, camp = Module1::selectedChampionship;
+        showRoster(data::roster(season, camp, order), data::disciplines(season, camp),
+                   data::rosterCertificates(season, camp));
     });
     LblInizio->setVisible(Module1::selectedSeason == 0 || Module1::selectedChampionship == 0);
     card->clearCard();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QMainWindow>
 #include <QSet>
@@ -11,7 +12,7 @@ class PlayerCard;
 namespace data {
 struct RosterRow;
 enum class Discipline;
-}
+} // namespace data
 
 class QAction;
 class QComboBox;
@@ -92,7 +93,8 @@ private:
     void refreshRoster();
     void setRosterHeaders();
     void showRoster(const QList<data::RosterRow> &players,
-                    const QHash<int, data::Discipline> &standings);
+                    const QHash<int, data::Discipline> &standings,
+                    const QHash<int, QDate> &certificates);
     void mnuInfo_Click();
     void restoreWindowPlace();
     void rememberWindowPlace();

@@ -3,6 +3,7 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "data/Certificates.h"
 #include "data/Discipline.h"
 #include "data/Roster.h"
 #include "data/Sql.h"
@@ -33,7 +34,8 @@ QString standingText(data::Discipline d)
 // Beside the figures, who is one caution away from a suspension and who sits out the next
 // game: computed from the games, never written into the stored suspensions.
 void Form1::showRoster(const QList<data::RosterRow> &players,
-                       const QHash<int, data::Discipline> &standings)
+                       const QHash<int, data::Discipline> &standings,
+                       const QHash<int, QDate> &certificates)
 {
     static const QStringList headers{"IdGio", "Nome", "Nato il", "R.",   "Pres",   "Reti", "Amm",
                                      "Esp.",  "Squ.", "S.av",    "S.fa", "Min.g.", "Diff."};
@@ -54,6 +56,18 @@ void Form1::showRoster(const QList<data::RosterRow> &players,
                      QString::number(f.minutes), standingText(standings.value(p.idGio))});
     }
     Fgrid->FillRows(headers, rows);
+    // A certificate expired, or about to: the player's row says so in red or orange.
+    const QDate today = core::today();
+    for (int r = 0; r < players.size(); ++r) {
+        const int idGio = players.at(r).idGio;
+        const std::optional<QDate> expiry =
+            certificates.contains(idGio) ? std::optional(certificates.value(idGio)) : std::nullopt;
+        if (const QString why = data::certificateWarning(expiry, today); !why.isEmpty())
+            Fgrid->MarkRow(r + 1, why,
+                           data::certificateState(expiry, today) == data::CertificateState::Expired
+                               ? QColor(Qt::red)
+                               : Grid::markSoon);
+    }
 }
 
 void Form1::removePlayer()

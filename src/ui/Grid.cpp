@@ -262,7 +262,7 @@ void Grid::SetColTip(int col, const QString &tip)
     horizontalHeaderItem(c)->setToolTip(tip);
 }
 
-void Grid::MarkRow(int row, const QString &why)
+void Grid::MarkRow(int row, const QString &why, const QColor &colour)
 {
     const int r = dataRow(row);
     if (r < 0 || r >= rowCount())
@@ -270,7 +270,7 @@ void Grid::MarkRow(int row, const QString &why)
     for (int c = 0; c < columnCount(); ++c) {
         if (!item(r, c))
             setItem(r, c, new QTableWidgetItem(QString()));
-        item(r, c)->setForeground(Qt::red);
+        item(r, c)->setForeground(colour);
         item(r, c)->setToolTip(why);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -58,7 +59,9 @@ public:
     // The tip shown on the column's header.
     void SetColTip(int col, const QString &tip);
     // A row shown in red with the reason as its tip; the mark goes with the row.
-    void MarkRow(int row, const QString &why);
+    // Red: in the way now; markSoon (orange): to be seen to soon.
+    void MarkRow(int row, const QString &why, const QColor &colour = Qt::red);
+    static inline const QColor markSoon{0xc8, 0x64, 0x00};
     QString RowMark(int row) const; // the reason, empty for a row not marked
 
 signals:

@@ -96,6 +96,22 @@ private slots:
         QCOMPARE(standing(rossi), data::Discipline::Warned);
     }
 
+    // Going into a game, the games from it on do not count: a player sent off in the game
+    // before sits it out, whatever came after.
+    void standingGoingIntoAGame()
+    {
+        game({{rossi, QStringLiteral("E")}});
+        game({});
+        const int third = fx->addGame(2024, camp, QStringLiteral("2024-12-01"));
+        QCOMPARE(standing(rossi), data::Discipline::Clear);
+        const int second = fx->scalar(QStringLiteral("SELECT IdGara FROM Gare WHERE Data=?"),
+                                      {QDate(2024, 9, 8).toString(Qt::ISODate)})
+                               .toInt();
+        QCOMPARE(data::disciplines(2024, camp, second).value(rossi), data::Discipline::Suspended);
+        QCOMPARE(data::disciplines(2024, camp, third).value(rossi, data::Discipline::Clear),
+                 data::Discipline::Clear);
+    }
+
     void thresholdsAreChecked_data()
     {
         QTest::addColumn<QString>("typed");

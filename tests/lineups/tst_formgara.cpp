@@ -1,15 +1,18 @@
 #include "app/Module1.h"
+#include "data/Certificates.h"
 #include "lineups/FrmFormGara.h"
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
 #include "support/Widgets.h"
+#include "ui/Grid.h"
 
 #include "Club.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <memory>
@@ -60,6 +63,61 @@ private slots:
         QCOMPARE(w.lblTit->text(), QStringLiteral("TITOLARI (1)"));
         QCOMPARE(w.lblRis->text(), QStringLiteral("RISERVE (1)"));
         QVERIFY(msgs->calls.isEmpty());
+    }
+
+    // A player sent off in the last game sits out the next: marked in red, and put among the
+    // starters only on the user's word; one cautioned four times is marked in orange. An
+    // expired certificate asks for either list.
+    void suspendedOrUncertifiedAsk_data()
+    {
+        QTest::addColumn<bool>("starter");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("starter, yes") << true << true;
+        QTest::newRow("starter, no") << true << false;
+        QTest::newRow("reserve") << false << true;
+    }
+    void suspendedOrUncertifiedAsk()
+    {
+        QFETCH(bool, starter);
+        QFETCH(bool, yes);
+        const int earlier = fx->addGame(2024, club->serieD, QStringLiteral("2024-08-01"));
+        fx->addGameRow(earlier, club->rossi, QStringLiteral("ESP"));
+        for (int i = 0; i < 4; ++i)
+            fx->addGameRow(earlier, club->conti, QStringLiteral("AMM"));
+        // the game being lined up is the next one
+        fx->sql(QStringLiteral("UPDATE Gare SET Data='2024-08-08' WHERE IdGara=?"), {club->game});
+        data::saveCertificateExpiry(club->personOf(club->amato), QDate(2020, 1, 31));
+
+        FrmFormGara w;
+        w.Carica(club->game, QStringLiteral("CASA - OSPITI"));
+        QVERIFY(drive::activate(w));
+        const auto entry = [&](const QString &text) {
+            return w.List1->findItems(text, Qt::MatchExactly).value(0);
+        };
+        QCOMPARE(entry("A - ROSSI MARIO")->foreground().color(), QColor(Qt::red));
+        QCOMPARE(entry("A - ROSSI MARIO")->toolTip(),
+                 QStringLiteral("Squalificato per la prossima gara"));
+        QCOMPARE(entry("C - CONTI PAOLO")->foreground().color(), Grid::markSoon);
+        QCOMPARE(entry("D - AMATO LINO")->toolTip(),
+                 QStringLiteral("Certificato medico scaduto il 31/01/2020"));
+
+        (starter ? w.OptTit : w.OptRis)->click();
+        msgs->answers << (yes ? ui::Answer::Yes : ui::Answer::No);
+        QVERIFY(drive::doubleClickEntry(*w.List1, QStringLiteral("A - ROSSI MARIO")));
+        QCOMPARE(msgs->calls.size(), starter ? 1 : 0);
+        if (starter)
+            QCOMPARE(msgs->last().text, QStringLiteral("ROSSI MARIO è squalificato per la "
+                                                       "prossima gara: inserirlo tra i "
+                                                       "titolari?"));
+        QCOMPARE(entries(starter ? *w.ListTit : *w.ListRis).contains("A - ROSSI MARIO"), yes);
+
+        msgs->clear();
+        msgs->answers << (yes ? ui::Answer::Yes : ui::Answer::No);
+        QVERIFY(drive::doubleClickEntry(*w.List1, QStringLiteral("D - AMATO LINO")));
+        QCOMPARE(msgs->texts(), QStringList{"Il certificato medico di AMATO LINO è scaduto il "
+                                            "31/01/2020: inserirlo nella formazione?"});
+        QCOMPARE(entries(starter ? *w.ListTit : *w.ListRis).contains("D - AMATO LINO"), yes);
+        w.close();
     }
 
     // A row of this game written under another season is not in the list, so withdrawing

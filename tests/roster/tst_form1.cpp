@@ -1,4 +1,6 @@
 #include "app/Module1.h"
+#include "core/Dates.h"
+#include "data/Certificates.h"
 #include "roster/Form1.h"
 #include "roster/PlayerCard.h"
 #include "support/Drive.h"
@@ -170,6 +172,42 @@ private slots:
         QCOMPARE(form.Fgrid->TextMatrix(1, 13), shown);
         QCOMPARE(form.Fgrid->TextMatrix(1, 9), QString()); // nothing written into "Squ."
         QVERIFY(fx->scalar(QStringLiteral("SELECT Squalifiche FROM Giocatori")).isNull());
+    }
+
+    // A certificate expired marks the player's row in red, one expiring within 30 days in
+    // orange, with the date as the tip.
+    void rosterMarksCertificates_data()
+    {
+        QTest::addColumn<QString>("expiry"); // empty: none recorded
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("expired") << "2010-09-30"
+                                 << "Certificato medico scaduto il 30/09/2010" << true;
+        QTest::newRow("expiring") << "2010-10-31"
+                                  << "Certificato medico in scadenza il 31/10/2010" << false;
+        QTest::newRow("valid") << "2010-11-01"
+                               << "" << false;
+        QTest::newRow("none") << ""
+                              << "" << false;
+    }
+    void rosterMarksCertificates()
+    {
+        QFETCH(QString, expiry);
+        QFETCH(QString, mark);
+        QFETCH(bool, red);
+        core::setToday(QDate(2010, 10, 1));
+        fx->addSeason(2010);
+        const int camp = fx->addChampionship(QStringLiteral("Serie D"));
+        const int id = fx->addPerson(QStringLiteral("ROSSI MARIO"));
+        fx->enrol(id, 2010, camp);
+        if (!expiry.isEmpty())
+            data::saveCertificateExpiry(id, QDate::fromString(expiry, Qt::ISODate));
+        Form1 form;
+        core::setToday(QDate());
+        QCOMPARE(form.Fgrid->RowMark(1), mark);
+        if (!mark.isEmpty())
+            QCOMPARE(form.Fgrid->item(0, 2)->foreground().color(),
+                     red ? QColor(Qt::red) : Grid::markSoon);
     }
 
     void selectionChangeRefreshesRoster()
