@@ -16,6 +16,7 @@
 #include "data/Copy.h"
 #include "data/Database.h"
 #include "data/Games.h"
+#include "data/PlayerSeason.h"
 #include "data/Roster.h"
 #include "data/Sql.h"
 #include "demo/DemoClub.h"
@@ -473,6 +474,12 @@ int run(const Options &o)
 
     const Measure pgRefresh = measure(warmUps, runs, &relay, refresh);
     const Measure pgOpen = measure(warmUps, runs, &relay, [&] { openGame(selection); });
+    // A player's season game by game, as the Andamento window reads it.
+    const int player = data::scalar(QStringLiteral("SELECT min(IdGio) FROM Giocatori WHERE "
+                                                   "Stagione=? AND Camp=?"),
+                                    {selection.season, selection.camp})
+                           .toInt();
+    const Measure pgSeason = measure(warmUps, runs, &relay, [&] { data::playerSeason(player); });
     // Each new game is deleted again untimed: its rows are freed, so every save meets the
     // same share of free rows.
     const data::GameDraft game = bench::newGame();
@@ -497,9 +504,11 @@ int run(const Options &o)
     std::printf("pg refresh (1 ms): %.2f\n", pgRefresh.ms);
     std::printf("pg open game (1 ms): %.2f\n", pgOpen.ms);
     std::printf("pg save game (1 ms): %.2f\n", pgSave.ms);
+    std::printf("pg player season (1 ms): %.2f\n", pgSeason.ms);
     std::printf("pg refresh round trips: %.0f\n", pgRefresh.turns);
     std::printf("pg open game round trips: %.0f\n", pgOpen.turns);
     std::printf("pg save game round trips: %.0f\n", pgSave.turns);
+    std::printf("pg player season round trips: %.0f\n", pgSeason.turns);
     std::printf("pg refresh / sqlite refresh (no delay): %.2f\n", ratio);
 
     std::printf("\nno delay: sqlite refresh %.3f ms, pg refresh %.3f ms\n", sqliteRefresh,
@@ -509,10 +518,15 @@ int run(const Options &o)
         double value, limit;
     };
     const Target targets[] = {
-        {"refresh round trips", pgRefresh.turns, 2}, {"open game round trips", pgOpen.turns, 2},
-        {"save game round trips", pgSave.turns, 5},  {"refresh at 1 ms (ms)", pgRefresh.ms, 4.5},
-        {"open game at 1 ms (ms)", pgOpen.ms, 4},    {"save game at 1 ms (ms)", pgSave.ms, 12},
+        {"refresh round trips", pgRefresh.turns, 2},
+        {"open game round trips", pgOpen.turns, 2},
+        {"save game round trips", pgSave.turns, 5},
+        {"refresh at 1 ms (ms)", pgRefresh.ms, 4.5},
+        {"open game at 1 ms (ms)", pgOpen.ms, 4},
+        {"save game at 1 ms (ms)", pgSave.ms, 12},
         {"refresh pg / sqlite, no delay", ratio, 3},
+        {"player season round trips", pgSeason.turns, 2},
+        {"player season at 1 ms (ms)", pgSeason.ms, 4.5},
     };
     std::printf("\n%-32s %10s %8s\n", "target", "measured", "at most");
     for (const Target &t : targets)

@@ -1,25 +1,25 @@
 #include "data/Roster.h"
 
+#include "data/PlayerSeason.h"
 #include "data/Sql.h"
 
 namespace data {
 
 namespace {
 
-// One pass over the roster's valid rows. Minutes: 90 for each start and each coming on,
-// less 90 for each going off, plus added time minus minute for each coming on and the
-// minute of each going off.
-const QString figuresStatement = QStringLiteral(
-    "SELECT P.IdGio,"
-    " count(*) FILTER (WHERE D.Tipo IN ('TIT','SF')) AS Pre, count(*) FILTER (WHERE D.Tipo='RETE') "
-    "AS Gol,"
-    " count(*) FILTER (WHERE D.Tipo='AMM') AS Amm, count(*) FILTER (WHERE D.Tipo='ESP') AS Esp,"
-    " count(*) FILTER (WHERE D.Tipo='SA') AS Sa, count(*) FILTER (WHERE D.Tipo='SF') AS Sf,"
-    " 90*(count(*) FILTER (WHERE D.Tipo IN ('TIT','SF'))-count(*) FILTER (WHERE D.Tipo='SA'))"
-    " +COALESCE(sum(COALESCE(G.Recupero,0)-COALESCE(D.Min,0)) FILTER (WHERE D.Tipo='SF'),0)"
-    " +COALESCE(sum(COALESCE(D.Min,0)) FILTER (WHERE D.Tipo='SA'),0) AS Minuti "
-    "FROM Giocatori P JOIN DatiGare D ON D.IdGio=P.IdGio JOIN Gare G ON G.IdGara=D.IdGara "
-    "WHERE P.Stagione=? AND P.Camp=? AND D.Valid=1 GROUP BY P.IdGio");
+// One pass over the roster's valid rows; the minutes by the rule that the per-game minutes
+// share.
+const QString figuresStatement =
+    QStringLiteral(
+        "SELECT P.IdGio,"
+        " count(*) FILTER (WHERE D.Tipo IN ('TIT','SF')) AS Pre, count(*) FILTER (WHERE "
+        "D.Tipo='RETE') AS Gol,"
+        " count(*) FILTER (WHERE D.Tipo='AMM') AS Amm, count(*) FILTER (WHERE D.Tipo='ESP') AS Esp,"
+        " count(*) FILTER (WHERE D.Tipo='SA') AS Sa, count(*) FILTER (WHERE D.Tipo='SF') AS Sf,"
+        " %1 AS Minuti "
+        "FROM Giocatori P JOIN DatiGare D ON D.IdGio=P.IdGio JOIN Gare G ON G.IdGara=D.IdGara "
+        "WHERE P.Stagione=? AND P.Camp=? AND D.Valid=1 GROUP BY P.IdGio")
+        .arg(minutesAggregate());
 
 } // namespace
 
