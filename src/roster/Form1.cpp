@@ -15,6 +15,7 @@
 #include "printing/FormStampa.h"
 #include "registry/FormAna.h"
 #include "registry/FrmAna.h"
+#include "roster/FrmAndamento.h"
 #include "roster/FrmInsGio.h"
 #include "roster/PlayerCard.h"
 #include "settings/FrmCampionati.h"
@@ -75,6 +76,8 @@ void Form1::connectControls()
     connect(BtnStampa, &QPushButton::clicked, this, &Form1::BtnStampa_Click);
     connect(BtnSalva, &QPushButton::clicked, this, &Form1::BtnSalva_Click);
     connect(BtnEsci, &QPushButton::clicked, this, &Form1::BtnEsci_Click);
+    connect(BtnAndamento, &QPushButton::clicked, this, &Form1::BtnAndamento_Click);
+    connect(card, &PlayerCard::playerLoaded, BtnAndamento, &QPushButton::setEnabled);
     connect(mnuAna, &QAction::triggered, this, &Form1::mnuAna_Click);
     connect(mnuStag, &QAction::triggered, this, &Form1::mnuStag_Click);
     connect(mnuCamp, &QAction::triggered, this, &Form1::mnuCamp_Click);
@@ -293,9 +296,26 @@ void Form1::Fgrid_Click()
     card->loadCard(row);
 }
 
+// On a figure the player's season game by game; elsewhere his registry data.
 void Form1::Fgrid_DblClick()
 {
-    BtnAna_Click();
+    const int col = Fgrid->DblClickCol();
+    if (col >= 5 && col <= 12 && BtnAndamento->isEnabled())
+        BtnAndamento_Click();
+    else
+        BtnAna_Click();
+}
+
+void Form1::BtnAndamento_Click()
+{
+    const int idGio = core::wholeNumber(card->TxtId->text());
+    if (idGio == 0)
+        return;
+    FrmAndamento window(this);
+    window.Carica(idGio, card->TxtNome->text(),
+                  Module1::selectedSeasonName + QLatin1Char(' ') +
+                      Module1::selectedChampionshipName);
+    ui::showModal(window);
 }
 
 void Form1::Timer1_Timer()

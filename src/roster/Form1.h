@@ -47,6 +47,7 @@ public:
     QPushButton *BtnStampa = nullptr;
     QPushButton *BtnSalva = nullptr;
     QPushButton *BtnEsci = nullptr;
+    QPushButton *BtnAndamento = nullptr; // the loaded player's season, game by game
     QTimer *Timer1 = nullptr;
 
     QMenu *mnuImpostazioni = nullptr;
@@ -82,6 +83,7 @@ private:
     void BtnSalva_Click();
     void BtnElimina_Click();
     void BtnEsci_Click();
+    void BtnAndamento_Click();
 
     void Form_Load();
     void buildMenus();

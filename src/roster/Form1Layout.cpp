@@ -119,9 +119,15 @@ void Form1::buildWindow()
     right->addWidget(LblInizio);
     right->addWidget(Fgrid, 1);
     // The card grows with the window too, so that long names and documents show whole.
-    auto *middle = new QHBoxLayout;
+    BtnAndamento = ui::button("BtnAndamento", QStringLiteral("&Andamento"),
+                              QStringLiteral("Minuti, reti e cartellini gara per gara"));
+    BtnAndamento->setEnabled(false);
     card = new PlayerCard(*Fgrid);
-    middle->addWidget(card, 1);
+    auto *cardSide = new QVBoxLayout;
+    cardSide->addWidget(card, 1);
+    cardSide->addWidget(BtnAndamento, 0, Qt::AlignLeft);
+    auto *middle = new QHBoxLayout;
+    middle->addLayout(cardSide, 1);
     middle->addLayout(right, 2);
     outer->addLayout(middle, 1);
 

@@ -148,6 +148,7 @@ void PlayerCard::setCardEditable(bool editable)
     for (QWidget *w : std::initializer_list<QWidget *>{ComboRuolo, TxtPeso, TxtAltezza, TxtScadenza,
                                                        TxtSocieta, TxtSqual})
         w->setEnabled(editable);
+    emit playerLoaded(editable);
 }
 
 void PlayerCard::loadCard(int row)

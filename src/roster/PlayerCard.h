@@ -60,6 +60,8 @@ public:
 signals:
     // Whether "&SALVA" has something to save.
     void saveable(bool can);
+    // A player is on the card (his season data may be typed), or none is.
+    void playerLoaded(bool loaded);
     // A word for the status bar about a key a box did not take.
     void hint(const QString &text);
 

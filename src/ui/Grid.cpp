@@ -35,9 +35,15 @@ Grid::Grid(int fixedRows, int fixedCols, QWidget *parent)
     verticalHeader()->setHighlightSections(false);
 
     connect(this, &QTableWidget::cellClicked, this, &Grid::Click);
-    connect(this, &QTableWidget::cellDoubleClicked, this, &Grid::DblClick);
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
+        m_dblClickCol = c + m_fixedCols;
+        emit DblClick();
+    });
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, &Grid::fixedCellClicked);
-    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, &Grid::DblClick);
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] {
+        m_dblClickCol = 0;
+        emit DblClick();
+    });
 }
 
 // The fixed cell stands for its row: a click there is a click on the row.

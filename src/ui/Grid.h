@@ -24,6 +24,8 @@ public:
     // The current row; after a fill the first row below the header. With no rows below
     // the header it is the last fixed row (0 for a grid with a header row).
     int Row() const;
+    // The column of the last double click: 0 on the fixed column.
+    int DblClickCol() const { return m_dblClickCol; }
     void SetRow(int row);
     // No row is current or highlighted until the user picks one; Row() is then the last
     // fixed row.
@@ -83,4 +85,5 @@ private:
     int m_fixedRows;
     int m_fixedCols;
     QString m_corner;
+    int m_dblClickCol = 0;
 };
