@@ -23,6 +23,13 @@ void startChecks(Form1 &window);
 // Once the main window has been painted: the daily backup of the store and the photos.
 void startBackup(Form1 &window);
 
+// Once the main window has been painted: how many of the season's certificates have expired
+// or are about to, in the status bar.
+void startCertificates(Form1 &window);
+
+// Adds a sentence to what the start has said in the main window's status bar.
+void sayAtStart(Form1 &window, const QString &text);
+
 // Runs work once the window has been painted for the first time: what the first screen does
 // not need must not keep it from the user.
 void afterFirstPaint(QWidget &window, std::function<void()> work);

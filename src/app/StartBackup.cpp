@@ -5,7 +5,6 @@
 #include "roster/Form1.h"
 
 #include <QDateTime>
-#include <QStatusBar>
 
 namespace app {
 
@@ -18,12 +17,7 @@ void startBackup(Form1 &window)
         const QString error = data::dailyBackup(QDateTime(core::today(), QTime::currentTime()));
         if (error.isEmpty())
             return;
-        // After what the start may already have said there.
-        QString said = window.statusBar()->currentMessage();
-        if (!said.isEmpty())
-            said += QLatin1Char(' ');
-        window.statusBar()->showMessage(said + QStringLiteral("Backup automatico non riuscito: ") +
-                                        error);
+        sayAtStart(window, QStringLiteral("Backup automatico non riuscito: ") + error);
     });
 }
 

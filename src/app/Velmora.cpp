@@ -128,6 +128,7 @@ int runVelmora(QApplication &app)
         window.show();
         app::startChecks(window);
         app::startBackup(window);
+        app::startCertificates(window);
         status = app.exec();
     }
     data::closeStore();

@@ -2,7 +2,9 @@
 
 #include "app/Module1.h"
 #include "core/Csv.h"
+#include "core/Dates.h"
 #include "data/Backup.h"
+#include "data/Certificates.h"
 #include "data/Database.h"
 #include "data/Games.h"
 #include "data/Restore.h"
@@ -82,6 +84,9 @@ ArchiveMenu::ArchiveMenu(QMainWindow &window, const Grid &roster, Hooks hooks)
         ui::named(mnuArchivio->addAction(QStringLiteral("Esporta &PDF...")), "mnuEsportaPdf");
     mnuEsportaGare =
         ui::named(mnuArchivio->addAction(QStringLiteral("Esporta &gare CSV...")), "mnuEsportaGare");
+    mnuEsportaCertificati =
+        ui::named(mnuArchivio->addAction(QStringLiteral("Esporta scadenze &certificati CSV...")),
+                  "mnuEsportaCertificati");
     mnuArchivio->addSeparator();
     mnuModifiche =
         ui::named(mnuArchivio->addAction(QStringLiteral("&Modifiche recenti...")), "mnuModifiche");
@@ -102,6 +107,8 @@ ArchiveMenu::ArchiveMenu(QMainWindow &window, const Grid &roster, Hooks hooks)
     connect(mnuEsportaCsv, &QAction::triggered, this, &ArchiveMenu::mnuEsportaCsv_Click);
     connect(mnuEsportaPdf, &QAction::triggered, this, &ArchiveMenu::mnuEsportaPdf_Click);
     connect(mnuEsportaGare, &QAction::triggered, this, &ArchiveMenu::mnuEsportaGare_Click);
+    connect(mnuEsportaCertificati, &QAction::triggered, this,
+            &ArchiveMenu::mnuEsportaCertificati_Click);
     connect(mnuModifiche, &QAction::triggered, this, &ArchiveMenu::mnuModifiche_Click);
     connect(mnuDatabase, &QAction::triggered, this, &ArchiveMenu::mnuDatabase_Click);
 }
@@ -225,5 +232,42 @@ void ArchiveMenu::mnuEsportaGare_Click()
                   Module1::selectedChampionshipName + QStringLiteral(".csv"),
               QStringLiteral("File CSV (*.csv)"), QStringLiteral("Gare esportate"),
               QStringLiteral("Gare non esportate")},
+             [&](const QString &path) { return core::writeCsv(path, rows); });
+}
+
+// Every person enrolled in the season, by the date the certificate expires: those to renew
+// first, then those without one.
+void ArchiveMenu::mnuEsportaCertificati_Click()
+{
+    if (!m_hooks.selectionMade())
+        return;
+    QList<data::SeasonCertificate> people;
+    if (!ui::guard([&] { people = data::seasonCertificates(Module1::selectedSeason); }))
+        return;
+    const QDate today = core::today();
+    QList<QStringList> rows{{"Nome", "Scadenza certificato", "Stato"}};
+    for (const data::SeasonCertificate &p : people) {
+        const std::optional<QDate> expiry =
+            p.expiry.isValid() ? std::optional(p.expiry) : std::nullopt;
+        QString state = QStringLiteral("Mancante");
+        switch (data::certificateState(expiry, today)) {
+        case data::CertificateState::Expired:
+            state = QStringLiteral("Scaduto");
+            break;
+        case data::CertificateState::Expiring:
+            state = QStringLiteral("In scadenza");
+            break;
+        case data::CertificateState::Valid:
+            state = QStringLiteral("Valido");
+            break;
+        case data::CertificateState::None:
+            break;
+        }
+        rows << QStringList{p.name, expiry ? core::formatDate(*expiry) : QString(), state};
+    }
+    exportTo({QStringLiteral("Esporta scadenze certificati CSV"),
+              QStringLiteral("Certificati ") + Module1::selectedSeasonName + QStringLiteral(".csv"),
+              QStringLiteral("File CSV (*.csv)"), QStringLiteral("Scadenze esportate"),
+              QStringLiteral("Scadenze non esportate")},
              [&](const QString &path) { return core::writeCsv(path, rows); });
 }

@@ -29,6 +29,7 @@ public:
     QAction *mnuEsportaCsv = nullptr;
     QAction *mnuEsportaPdf = nullptr;
     QAction *mnuEsportaGare = nullptr;
+    QAction *mnuEsportaCertificati = nullptr;
     QAction *mnuModifiche = nullptr;
     QAction *mnuDatabase = nullptr;
 
@@ -38,6 +39,7 @@ private:
     void mnuEsportaCsv_Click();
     void mnuEsportaPdf_Click();
     void mnuEsportaGare_Click();
+    void mnuEsportaCertificati_Click();
     void mnuModifiche_Click();
     void mnuDatabase_Click();
 

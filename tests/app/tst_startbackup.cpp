@@ -1,6 +1,7 @@
 #include "app/Velmora.h"
 #include "core/Dates.h"
 #include "data/Backup.h"
+#include "data/Certificates.h"
 #include "data/Database.h"
 #include "data/Restore.h"
 #include "data/Sql.h"
@@ -105,6 +106,26 @@ private slots:
         QCOMPARE(status, 0);
         QCOMPARE(backups(), after);
         QVERIFY(data::checkBackup(QStringLiteral("Dati/Backup/2031-03-15")).error.isEmpty());
+    }
+
+    // The season's certificates that have run out or are about to are counted at start.
+    void certificatesAreCountedAtStart()
+    {
+        QVERIFY(data::openStore(data::storePath()).isEmpty());
+        fx->addSeason(2030);
+        const int camp = fx->addChampionship(QStringLiteral("SERIE D"));
+        const QList<QDate> expiries{today.addDays(-1), today.addDays(30), today.addDays(31),
+                                    today.addDays(-400)};
+        for (int i = 0; i < expiries.size(); ++i) {
+            const int person = fx->addPerson(QStringLiteral("GIOCATORE %1").arg(i));
+            fx->enrol(person, 2030, camp);
+            data::saveCertificateExpiry(person, expiries.at(i));
+        }
+        data::closeStore();
+        int status = -1;
+        QCOMPARE(start(status),
+                 QStringLiteral("Certificati medici: 2 scaduti, 1 in scadenza entro 30 giorni."));
+        QCOMPARE(status, 0);
     }
 
     // A backup that cannot be written is said once in the status bar; the start goes on.

@@ -3,8 +3,8 @@
 #include "printing/PrinterStub.h"
 #include "roster/AndamentoChart.h"
 #include "roster/Form1.h"
-#include "roster/PlayerCard.h"
 #include "roster/FrmAndamento.h"
+#include "roster/PlayerCard.h"
 #include "support/Drive.h"
 #include "support/Fixture.h"
 #include "support/TestMain.h"
@@ -135,7 +135,8 @@ private slots:
         QVERIFY(openOn(
             form, 1, [&] { form.BtnAndamento->click(); },
             [&](FrmAndamento &w) {
-                const data::PlayerSeason season = data::playerSeason(form.card->TxtId->text().toInt());
+                const data::PlayerSeason season =
+                    data::playerSeason(form.card->TxtId->text().toInt());
                 for (int i = 0; i < w.Chart->entries().size(); ++i) {
                     const QRect bar = w.Chart->barRect(i);
                     QVERIFY(bar.isValid());

@@ -1,6 +1,8 @@
 #include "printing/Pdf.h"
 
 #include "app/Module1.h"
+#include "core/Dates.h"
+#include "data/Certificates.h"
 #include "data/Games.h"
 #include "demo/DemoClub.h"
 #include "roster/ArchiveMenu.h"
@@ -126,13 +128,15 @@ private slots:
                  (QStringList{"mnuBackup=&Backup...", "mnuRipristina=&Ripristina...",
                               "mnuEsportaCsv=&Esporta rosa CSV...", "mnuEsportaPdf=Esporta &PDF...",
                               "mnuEsportaGare=Esporta &gare CSV...",
+                              "mnuEsportaCertificati=Esporta scadenze &certificati CSV...",
                               "mnuModifiche=&Modifiche recenti...", "mnuDatabase=&Database..."}));
     }
 
     void exportsNeedASelection_data()
     {
         QTest::addColumn<QString>("action");
-        for (const char *a : {"mnuEsportaCsv", "mnuEsportaPdf", "mnuEsportaGare"})
+        for (const char *a :
+             {"mnuEsportaCsv", "mnuEsportaPdf", "mnuEsportaGare", "mnuEsportaCertificati"})
             QTest::newRow(a) << a;
     }
     void exportsNeedASelection()
@@ -179,6 +183,43 @@ private slots:
         QVERIFY2(msgs.last().text.contains(QDir::toNativeSeparators(path)),
                  qPrintable(msgs.last().text));
         QCOMPARE(QDir(fx->dir()).entryList(QDir::Files), QStringList{"rosa.csv"});
+        form.close();
+    }
+
+    // Every person of the season once, by expiry: the expired first, those without last.
+    void certificatesCsvListsTheSeasonByExpiry()
+    {
+        club();
+        core::setToday(QDate(2024, 10, 1));
+        const auto person = [this](const char *name) {
+            return fx
+                ->scalar(QStringLiteral("SELECT IdAna FROM Anagrafica WHERE Nome=?"),
+                         {QString::fromUtf8(name)})
+                .toInt();
+        };
+        data::saveCertificateExpiry(person("ROSSI; MARIO"), QDate(2025, 3, 1));
+        data::saveCertificateExpiry(person("ÈLIA CORRÀ"), QDate(2024, 9, 30));
+        data::saveCertificateExpiry(person("D'ANGELO NICCOLÒ"), QDate(2024, 10, 20));
+        // enrolled twice in the season, listed once
+        fx->enrol(person("ROSSI; MARIO"), 2024,
+                  fx->scalar(QStringLiteral("SELECT max(Id) FROM Campionati")).toInt());
+        Form1 form;
+        MsgRecorder msgs;
+        FileAnswers files;
+        const QString path = fx->dir() + QStringLiteral("/certificati.csv");
+        files.answers << path;
+        form.archive->mnuEsportaCertificati->trigger();
+        core::setToday(QDate());
+        QCOMPARE(QFileInfo(files.calls.value(0).start).fileName(),
+                 QStringLiteral("Certificati 2024-25.csv"));
+        QCOMPARE(readCsv(contents(path)),
+                 (QList<QStringList>{{"Nome", "Scadenza certificato", "Stato"},
+                                     {"ÈLIA CORRÀ", "30/09/2024", "Scaduto"},
+                                     {"D'ANGELO NICCOLÒ", "20/10/2024", "In scadenza"},
+                                     {"ROSSI; MARIO", "01/03/2025", "Valido"},
+                                     {"\"IL BOMBER\" NERI", "", "Mancante"},
+                                     {"DUE\nRIGHE", "", "Mancante"}}));
+        QCOMPARE(msgs.last().icon, ui::Icon::Information);
         form.close();
     }
 
