@@ -2,11 +2,13 @@
 
 #include "data/Sql.h"
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
 const QString defaultThresholds = QStringLiteral("5");
-}
+} // namespace
 
 QString cautionThresholds(int camp)
 {
@@ -14,6 +16,11 @@ QString cautionThresholds(int camp)
     const QString stored = q.next() ? text(field(q, 0)) : defaultThresholds;
     q.finish();
     return stored;
+}
+
+QString thresholdsOrDefault(const QVariant &stored)
+{
+    return stored.isNull() ? defaultThresholds : stored.toString();
 }
 
 void saveCautionThresholds(int camp, const QString &thresholds)
@@ -42,66 +49,65 @@ std::optional<QList<int>> parseThresholds(const QString &thresholds)
     return counts;
 }
 
+Discipline standing(QList<CardEvent> cards, const QString &thresholdsText, int lastGame)
+{
+    const std::optional<QList<int>> thresholds = parseThresholds(thresholdsText);
+    // In the games' order; a game's own cards in any order.
+    std::sort(cards.begin(), cards.end(), [](const CardEvent &a, const CardEvent &b) {
+        return std::tie(a.date, a.game) < std::tie(b.date, b.game);
+    });
+    const auto limit = [&](int suspensions) {
+        return thresholds->at(qMin(suspensions, int(thresholds->size()) - 1));
+    };
+    int cautions = 0, suspensions = 0, suspendedAfter = 0;
+    const bool counted = thresholds && !thresholds->isEmpty();
+    for (const CardEvent &c : cards) {
+        if (c.sentOff) {
+            suspendedAfter = c.game;
+            continue;
+        }
+        if (!counted)
+            continue;
+        if (++cautions >= limit(suspensions)) {
+            cautions = 0;
+            ++suspensions;
+            suspendedAfter = c.game;
+        }
+    }
+    // A suspension earned in an earlier game was served in the one after it.
+    if (suspendedAfter != 0 && suspendedAfter == lastGame)
+        return Discipline::Suspended;
+    if (counted && cautions > 0 && cautions == limit(suspensions) - 1)
+        return Discipline::Warned;
+    return Discipline::Clear;
+}
+
 QHash<int, Discipline> disciplines(int season, int camp, int beforeGame)
 {
-    QHash<int, Discipline> result;
-    const std::optional<QList<int>> thresholds = parseThresholds(cautionThresholds(camp));
     // The championship's games in date order, each with its cautions and sendings-off.
-    QSqlQuery &q =
-        runKept(QStringLiteral("SELECT G.IdGara,D.IdGio,D.Tipo FROM Gare G LEFT JOIN DatiGare D ON "
-                               "D.IdGara=G.IdGara AND D.Valid=1 AND D.Tipo IN ('AMM','ESP') AND "
-                               "D.Stagione=G.Stagione AND D.Camp=G.Camp "
-                               "WHERE G.Stagione=? AND G.Camp=? ORDER BY G.Data,G.IdGara,D.rowid"),
-                {season, camp});
-    struct Count {
-        int cautions = 0;
-        int suspensions = 0;     // served or to serve: which threshold comes next
-        int suspendedAfter = -1; // the game (by order) after which he sits out the next
-    };
-    QHash<int, Count> counts;
-    int game = -1;
-    int lastId = 0;
-    bool first = true;
+    QSqlQuery &q = runKept(
+        QStringLiteral("SELECT G.IdGara,G.Data,D.IdGio,D.Tipo FROM Gare G LEFT JOIN DatiGare D "
+                       "ON D.IdGara=G.IdGara AND D.Valid=1 AND D.Tipo IN ('AMM','ESP') AND "
+                       "D.Stagione=G.Stagione AND D.Camp=G.Camp "
+                       "WHERE G.Stagione=? AND G.Camp=? ORDER BY G.Data NULLS FIRST,G.IdGara"),
+        {season, camp});
+    QHash<int, QList<CardEvent>> cards;
+    int lastGame = 0;
     while (q.next()) {
-        const int id = field(q, 0).toInt();
-        if (id == beforeGame)
+        const int game = field(q, 0).toInt();
+        if (game == beforeGame)
             break;
-        if (first || id != lastId) {
-            ++game;
-            lastId = id;
-            first = false;
-        }
-        if (field(q, 1).isNull())
-            continue;
-        Count &c = counts[field(q, 1).toInt()];
-        if (text(field(q, 2)) == QLatin1String("ESP")) {
-            c.suspendedAfter = game;
-            continue;
-        }
-        ++c.cautions;
-        if (!thresholds || thresholds->isEmpty())
-            continue;
-        const int limit = thresholds->at(qMin(c.suspensions, int(thresholds->size()) - 1));
-        if (c.cautions >= limit) {
-            c.cautions = 0;
-            ++c.suspensions;
-            c.suspendedAfter = game;
-        }
+        lastGame = game;
+        if (!field(q, 2).isNull())
+            cards[field(q, 2).toInt()].append(
+                {text(field(q, 1)), game, text(field(q, 3)) == QLatin1String("ESP")});
     }
     q.finish();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const Count &c = it.value();
-        // A suspension earned in an earlier game was served in the one after it.
-        if (c.suspendedAfter == game) {
-            result.insert(it.key(), Discipline::Suspended);
-            continue;
-        }
-        if (!thresholds || thresholds->isEmpty() || c.cautions == 0)
-            continue;
-        const int limit = thresholds->at(qMin(c.suspensions, int(thresholds->size()) - 1));
-        if (c.cautions == limit - 1)
-            result.insert(it.key(), Discipline::Warned);
-    }
+    const QString thresholds = cautionThresholds(camp);
+    QHash<int, Discipline> result;
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it)
+        if (const Discipline d = standing(it.value(), thresholds, lastGame); d != Discipline::Clear)
+            result.insert(it.key(), d);
     return result;
 }
 

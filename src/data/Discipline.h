@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -23,6 +24,20 @@ enum class Discipline {
     Warned,    // one caution away from the next suspension ("diffidato")
     Suspended, // to sit out the championship's next game: the threshold reached, or sent off
 };
+
+// A caution or a sending-off of a player, in the game of that number and date.
+struct CardEvent {
+    QString date;
+    int game = 0;
+    bool sentOff = false;
+};
+
+// A player's standing from his cards (in any order), under the thresholds as stored, once
+// the games up to lastGame have been played.
+Discipline standing(QList<CardEvent> cards, const QString &thresholds, int lastGame);
+
+// A championship's thresholds as read with the roster (Null: none set).
+QString thresholdsOrDefault(const QVariant &stored);
 
 // Each enrolled player's standing (IdGio) in the season and championship; players who are
 // clear are left out. Each suspension starts the count again. With beforeGame, the standing

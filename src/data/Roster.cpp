@@ -1,5 +1,6 @@
 #include "data/Roster.h"
 
+#include "data/Dialect.h"
 #include "data/PlayerSeason.h"
 #include "data/Sql.h"
 
@@ -8,18 +9,38 @@ namespace data {
 namespace {
 
 // One pass over the roster's valid rows; the minutes by the rule that the per-game minutes
-// share.
-const QString figuresStatement =
-    QStringLiteral(
-        "SELECT P.IdGio,"
-        " count(*) FILTER (WHERE D.Tipo IN ('TIT','SF')) AS Pre, count(*) FILTER (WHERE "
-        "D.Tipo='RETE') AS Gol,"
-        " count(*) FILTER (WHERE D.Tipo='AMM') AS Amm, count(*) FILTER (WHERE D.Tipo='ESP') AS Esp,"
-        " count(*) FILTER (WHERE D.Tipo='SA') AS Sa, count(*) FILTER (WHERE D.Tipo='SF') AS Sf,"
-        " %1 AS Minuti "
-        "FROM Giocatori P JOIN DatiGare D ON D.IdGio=P.IdGio JOIN Gare G ON G.IdGara=D.IdGara "
-        "WHERE P.Stagione=? AND P.Camp=? AND D.Valid=1 GROUP BY P.IdGio")
-        .arg(minutesAggregate());
+// share. Cards: each caution and sending-off in the championship's games as
+// "date|game|code", joined by ";", for the standing towards suspensions.
+QString figuresStatement()
+{
+    const QString cards = QStringLiteral(
+        "CASE WHEN D.Tipo IN ('AMM','ESP') AND G.Stagione=P.Stagione AND G.Camp=P.Camp THEN "
+        "COALESCE(G.Data,'')||'|'||D.IdGara||'|'||D.Tipo END");
+    return QStringLiteral(
+               "SELECT P.IdGio,"
+               " count(*) FILTER (WHERE D.Tipo IN ('TIT','SF')) AS Pre, count(*) FILTER (WHERE "
+               "D.Tipo='RETE') AS Gol,"
+               " count(*) FILTER (WHERE D.Tipo='AMM') AS Amm, count(*) FILTER (WHERE "
+               "D.Tipo='ESP') AS Esp,"
+               " count(*) FILTER (WHERE D.Tipo='SA') AS Sa, count(*) FILTER (WHERE D.Tipo='SF') "
+               "AS Sf, %1 AS Minuti, %2 AS Cartellini "
+               "FROM Giocatori P JOIN DatiGare D ON D.IdGio=P.IdGio JOIN Gare G ON "
+               "G.IdGara=D.IdGara WHERE P.Stagione=? AND P.Camp=? AND D.Valid=1 GROUP BY P.IdGio")
+        .arg(minutesAggregate(), (isServer() ? QStringLiteral("string_agg(%1,';')")
+                                             : QStringLiteral("group_concat(%1,';')"))
+                                     .arg(cards));
+}
+
+QList<CardEvent> cardsOf(const QString &joined)
+{
+    QList<CardEvent> cards;
+    for (const QString &card : joined.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList parts = card.split(QLatin1Char('|'));
+        if (parts.size() == 3)
+            cards.append({parts[0], parts[1].toInt(), parts[2] == QLatin1String("ESP")});
+    }
+    return cards;
+}
 
 } // namespace
 
@@ -34,13 +55,20 @@ QList<RosterRow> roster(int season, int camp, RosterOrder order)
         sort = QStringLiteral("Ruolo DESC NULLS LAST,Nome NULLS FIRST");
     // The players and their figures in one statement: on a server each statement is a trip
     // over the network.
-    QSqlQuery &q = runKept(QStringLiteral("SELECT G.IdGio,Nome,DataNas,Ruolo,Squalifiche,"
-                                          "F.Pre,F.Gol,F.Amm,F.Esp,F.Sa,F.Sf,F.Minuti "
-                                          "FROM Giocatori G JOIN Anagrafica A ON G.IdAna=A.IdAna "
-                                          "LEFT JOIN (%1) F ON F.IdGio=G.IdGio "
-                                          "WHERE G.Stagione=? AND G.Camp=? ORDER BY %2")
-                               .arg(figuresStatement, sort),
-                           {season, camp, season, camp});
+    // With them, what the roster marks beside the figures: the certificate's expiry, and for
+    // the standing towards suspensions the thresholds and the championship's last game.
+    QSqlQuery &q =
+        runKept(QStringLiteral("SELECT G.IdGio,Nome,DataNas,Ruolo,Squalifiche,"
+                               "F.Pre,F.Gol,F.Amm,F.Esp,F.Sa,F.Sf,F.Minuti,F.Cartellini,C.Scadenza,"
+                               "(SELECT Ammonizioni FROM Soglie WHERE IdCamp=?),"
+                               "(SELECT IdGara FROM Gare WHERE Stagione=? AND Camp=? "
+                               "ORDER BY Data DESC NULLS LAST,IdGara DESC LIMIT 1) "
+                               "FROM Giocatori G JOIN Anagrafica A ON G.IdAna=A.IdAna "
+                               "LEFT JOIN Certificati C ON C.IdAna=G.IdAna "
+                               "LEFT JOIN (%1) F ON F.IdGio=G.IdGio "
+                               "WHERE G.Stagione=? AND G.Camp=? ORDER BY %2")
+                    .arg(figuresStatement(), sort),
+                {camp, season, camp, season, camp, season, camp});
     QList<RosterRow> rows;
     while (q.next()) {
         // No valid row: no figures, all of them 0.
@@ -52,8 +80,17 @@ QList<RosterRow> roster(int season, int camp, RosterOrder order)
         f.substituted = field(q, 9).toInt();
         f.cameOn = field(q, 10).toInt();
         f.minutes = field(q, 11).toInt();
-        rows.append({field(q, 0).toInt(), text(field(q, 1)), field(q, 2), text(field(q, 3)),
-                     field(q, 4), f});
+        RosterRow row;
+        row.idGio = field(q, 0).toInt();
+        row.name = text(field(q, 1));
+        row.born = field(q, 2);
+        row.role = text(field(q, 3));
+        row.suspensions = field(q, 4);
+        row.figures = f;
+        row.standing = standing(cardsOf(text(field(q, 12))), thresholdsOrDefault(field(q, 14)),
+                                field(q, 15).toInt());
+        row.certificate = QDate::fromString(text(field(q, 13)), Qt::ISODate);
+        rows.append(row);
     }
     q.finish();
     return rows;

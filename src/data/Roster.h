@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/Discipline.h"
+
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSqlQuery>
@@ -31,6 +34,8 @@ struct RosterRow {
     QString role;
     QVariant suspensions;
     PlayerFigures figures;
+    Discipline standing = Discipline::Clear; // towards suspensions, from the games
+    QDate certificate;                       // the medical certificate's expiry; invalid: none
 };
 
 // The roster of a season and championship. Name: A to Z; Age: youngest first; Role: P, D,

@@ -190,9 +190,7 @@ void Form1::refreshRoster()
         order = data::RosterOrder::Role;
 
     ui::guard([&] {
-        const int season = Module1::selectedSeason, camp = Module1::selectedChampionship;
-        showRoster(data::roster(season, camp, order), data::disciplines(season, camp),
-                   data::rosterCertificates(season, camp));
+        showRoster(data::roster(Module1::selectedSeason, Module1::selectedChampionship, order));
     });
     LblInizio->setVisible(Module1::selectedSeason == 0 || Module1::selectedChampionship == 0);
     card->clearCard();

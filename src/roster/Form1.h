@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDate>
-#include <QHash>
 #include <QMainWindow>
 #include <QSet>
 
@@ -11,7 +9,6 @@ class PlayerCard;
 
 namespace data {
 struct RosterRow;
-enum class Discipline;
 } // namespace data
 
 class QAction;
@@ -94,9 +91,7 @@ private:
     void fillChampionshipSelector();
     void refreshRoster();
     void setRosterHeaders();
-    void showRoster(const QList<data::RosterRow> &players,
-                    const QHash<int, data::Discipline> &standings,
-                    const QHash<int, QDate> &certificates);
+    void showRoster(const QList<data::RosterRow> &players);
     void mnuInfo_Click();
     void restoreWindowPlace();
     void rememberWindowPlace();

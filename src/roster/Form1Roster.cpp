@@ -33,9 +33,7 @@ QString standingText(data::Discipline d)
 // The roster with each player's figures, birth dates read as Italians read them.
 // Beside the figures, who is one caution away from a suspension and who sits out the next
 // game: computed from the games, never written into the stored suspensions.
-void Form1::showRoster(const QList<data::RosterRow> &players,
-                       const QHash<int, data::Discipline> &standings,
-                       const QHash<int, QDate> &certificates)
+void Form1::showRoster(const QList<data::RosterRow> &players)
 {
     static const QStringList headers{"IdGio", "Nome", "Nato il", "R.",   "Pres",   "Reti", "Amm",
                                      "Esp.",  "Squ.", "S.av",    "S.fa", "Min.g.", "Diff."};
@@ -53,15 +51,15 @@ void Form1::showRoster(const QList<data::RosterRow> &players,
                      QString::number(f.goals), QString::number(f.cautions),
                      QString::number(f.sendingsOff), data::text(p.suspensions),
                      QString::number(f.substituted), QString::number(f.cameOn),
-                     QString::number(f.minutes), standingText(standings.value(p.idGio))});
+                     QString::number(f.minutes), standingText(p.standing)});
     }
     Fgrid->FillRows(headers, rows);
     // A certificate expired, or about to: the player's row says so in red or orange.
     const QDate today = core::today();
     for (int r = 0; r < players.size(); ++r) {
-        const int idGio = players.at(r).idGio;
+        const QDate &certificate = players.at(r).certificate;
         const std::optional<QDate> expiry =
-            certificates.contains(idGio) ? std::optional(certificates.value(idGio)) : std::nullopt;
+            certificate.isValid() ? std::optional(certificate) : std::nullopt;
         if (const QString why = data::certificateWarning(expiry, today); !why.isEmpty())
             Fgrid->MarkRow(r + 1, why,
                            data::certificateState(expiry, today) == data::CertificateState::Expired
