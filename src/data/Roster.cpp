@@ -5,23 +5,38 @@
 
 namespace data {
 
-namespace {
-
-// One pass over the roster's valid rows; the minutes by the rule that the per-game minutes
+// One pass over the enrolments' valid rows; the minutes by the rule that the per-game minutes
 // share.
-const QString figuresStatement =
-    QStringLiteral(
-        "SELECT P.IdGio,"
-        " count(*) FILTER (WHERE D.Tipo IN ('TIT','SF')) AS Pre, count(*) FILTER (WHERE "
-        "D.Tipo='RETE') AS Gol,"
-        " count(*) FILTER (WHERE D.Tipo='AMM') AS Amm, count(*) FILTER (WHERE D.Tipo='ESP') AS Esp,"
-        " count(*) FILTER (WHERE D.Tipo='SA') AS Sa, count(*) FILTER (WHERE D.Tipo='SF') AS Sf,"
-        " %1 AS Minuti "
-        "FROM Giocatori P JOIN DatiGare D ON D.IdGio=P.IdGio JOIN Gare G ON G.IdGara=D.IdGara "
-        "WHERE P.Stagione=? AND P.Camp=? AND D.Valid=1 GROUP BY P.IdGio")
-        .arg(minutesAggregate());
+QString figuresStatement(const QString &enrolments)
+{
+    return QStringLiteral(
+               "SELECT P.IdGio,"
+               " count(*) FILTER (WHERE D.Tipo IN ('TIT','SF')) AS Pre, count(*) FILTER (WHERE "
+               "D.Tipo='RETE') AS Gol,"
+               " count(*) FILTER (WHERE D.Tipo='AMM') AS Amm, count(*) FILTER (WHERE "
+               "D.Tipo='ESP') AS Esp,"
+               " count(*) FILTER (WHERE D.Tipo='SA') AS Sa, count(*) FILTER (WHERE D.Tipo='SF') "
+               "AS Sf,"
+               " %1 AS Minuti "
+               "FROM Giocatori P JOIN DatiGare D ON D.IdGio=P.IdGio JOIN Gare G ON "
+               "G.IdGara=D.IdGara "
+               "WHERE (%2) AND D.Valid=1 GROUP BY P.IdGio")
+        .arg(minutesAggregate(), enrolments);
+}
 
-} // namespace
+PlayerFigures readFigures(const QSqlQuery &q, int first)
+{
+    // No valid row: no figures, all of them 0.
+    PlayerFigures f;
+    f.presences = field(q, first).toInt();
+    f.goals = field(q, first + 1).toInt();
+    f.cautions = field(q, first + 2).toInt();
+    f.sendingsOff = field(q, first + 3).toInt();
+    f.substituted = field(q, first + 4).toInt();
+    f.cameOn = field(q, first + 5).toInt();
+    f.minutes = field(q, first + 6).toInt();
+    return f;
+}
 
 QList<RosterRow> roster(int season, int camp, RosterOrder order)
 {
@@ -34,26 +49,18 @@ QList<RosterRow> roster(int season, int camp, RosterOrder order)
         sort = QStringLiteral("Ruolo DESC NULLS LAST,Nome NULLS FIRST");
     // The players and their figures in one statement: on a server each statement is a trip
     // over the network.
-    QSqlQuery &q = runKept(QStringLiteral("SELECT G.IdGio,Nome,DataNas,Ruolo,Squalifiche,"
-                                          "F.Pre,F.Gol,F.Amm,F.Esp,F.Sa,F.Sf,F.Minuti "
-                                          "FROM Giocatori G JOIN Anagrafica A ON G.IdAna=A.IdAna "
-                                          "LEFT JOIN (%1) F ON F.IdGio=G.IdGio "
-                                          "WHERE G.Stagione=? AND G.Camp=? ORDER BY %2")
-                               .arg(figuresStatement, sort),
-                           {season, camp, season, camp});
+    QSqlQuery &q =
+        runKept(QStringLiteral("SELECT G.IdGio,Nome,DataNas,Ruolo,Squalifiche,"
+                               "F.Pre,F.Gol,F.Amm,F.Esp,F.Sa,F.Sf,F.Minuti "
+                               "FROM Giocatori G JOIN Anagrafica A ON G.IdAna=A.IdAna "
+                               "LEFT JOIN (%1) F ON F.IdGio=G.IdGio "
+                               "WHERE G.Stagione=? AND G.Camp=? ORDER BY %2")
+                    .arg(figuresStatement(QStringLiteral("P.Stagione=? AND P.Camp=?")), sort),
+                {season, camp, season, camp});
     QList<RosterRow> rows;
     while (q.next()) {
-        // No valid row: no figures, all of them 0.
-        PlayerFigures f;
-        f.presences = field(q, 5).toInt();
-        f.goals = field(q, 6).toInt();
-        f.cautions = field(q, 7).toInt();
-        f.sendingsOff = field(q, 8).toInt();
-        f.substituted = field(q, 9).toInt();
-        f.cameOn = field(q, 10).toInt();
-        f.minutes = field(q, 11).toInt();
         rows.append({field(q, 0).toInt(), text(field(q, 1)), field(q, 2), text(field(q, 3)),
-                     field(q, 4), f});
+                     field(q, 4), readFigures(q, 5)});
     }
     q.finish();
     return rows;

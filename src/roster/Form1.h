@@ -93,6 +93,7 @@ private:
     void fillSeasonSelector();
     void fillChampionshipSelector();
     void refreshRoster();
+    void showAskedSelection();
     void setRosterHeaders();
     void showRoster(const QList<data::RosterRow> &players,
                     const QHash<int, data::Discipline> &standings,
