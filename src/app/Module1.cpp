@@ -8,6 +8,8 @@ void reset()
     selectedSeason = 0;
     selectedChampionshipName.clear();
     selectedChampionship = 0;
+    askedSeason = 0;
+    askedChampionship = 0;
     reportKind.clear();
     printFlag = false;
     chosenImagePath.clear();

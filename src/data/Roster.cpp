@@ -6,12 +6,10 @@
 
 namespace data {
 
-namespace {
-
-// One pass over the roster's valid rows; the minutes by the rule that the per-game minutes
-// share. Cards: each caution and sending-off in the championship's games as
+// One pass over the enrolments' valid rows; the minutes by the rule that the per-game minutes
+// share. Cards: each caution and sending-off in the enrolment's championship as
 // "date|game|code", joined by ";", for the standing towards suspensions.
-QString figuresStatement()
+QString figuresStatement(const QString &enrolments)
 {
     const QString cards = QStringLiteral(
         "CASE WHEN D.Tipo IN ('AMM','ESP') AND G.Stagione=P.Stagione AND G.Camp=P.Camp THEN "
@@ -25,11 +23,15 @@ QString figuresStatement()
                " count(*) FILTER (WHERE D.Tipo='SA') AS Sa, count(*) FILTER (WHERE D.Tipo='SF') "
                "AS Sf, %1 AS Minuti, %2 AS Cartellini "
                "FROM Giocatori P JOIN DatiGare D ON D.IdGio=P.IdGio JOIN Gare G ON "
-               "G.IdGara=D.IdGara WHERE P.Stagione=? AND P.Camp=? AND D.Valid=1 GROUP BY P.IdGio")
-        .arg(minutesAggregate(), (isServer() ? QStringLiteral("string_agg(%1,';')")
-                                             : QStringLiteral("group_concat(%1,';')"))
-                                     .arg(cards));
+               "G.IdGara=D.IdGara WHERE (%3) AND D.Valid=1 GROUP BY P.IdGio")
+        .arg(minutesAggregate(),
+             (isServer() ? QStringLiteral("string_agg(%1,';')")
+                         : QStringLiteral("group_concat(%1,';')"))
+                 .arg(cards),
+             enrolments);
 }
+
+namespace {
 
 QList<CardEvent> cardsOf(const QString &joined)
 {
@@ -43,6 +45,21 @@ QList<CardEvent> cardsOf(const QString &joined)
 }
 
 } // namespace
+}
+
+PlayerFigures readFigures(const QSqlQuery &q, int first)
+{
+    // No valid row: no figures, all of them 0.
+    PlayerFigures f;
+    f.presences = field(q, first).toInt();
+    f.goals = field(q, first + 1).toInt();
+    f.cautions = field(q, first + 2).toInt();
+    f.sendingsOff = field(q, first + 3).toInt();
+    f.substituted = field(q, first + 4).toInt();
+    f.cameOn = field(q, first + 5).toInt();
+    f.minutes = field(q, first + 6).toInt();
+    return f;
+}
 
 QList<RosterRow> roster(int season, int camp, RosterOrder order)
 {
@@ -67,26 +84,17 @@ QList<RosterRow> roster(int season, int camp, RosterOrder order)
                                "LEFT JOIN Certificati C ON C.IdAna=G.IdAna "
                                "LEFT JOIN (%1) F ON F.IdGio=G.IdGio "
                                "WHERE G.Stagione=? AND G.Camp=? ORDER BY %2")
-                    .arg(figuresStatement(), sort),
+                    .arg(figuresStatement(QStringLiteral("P.Stagione=? AND P.Camp=?")), sort),
                 {camp, season, camp, season, camp, season, camp});
     QList<RosterRow> rows;
     while (q.next()) {
-        // No valid row: no figures, all of them 0.
-        PlayerFigures f;
-        f.presences = field(q, 5).toInt();
-        f.goals = field(q, 6).toInt();
-        f.cautions = field(q, 7).toInt();
-        f.sendingsOff = field(q, 8).toInt();
-        f.substituted = field(q, 9).toInt();
-        f.cameOn = field(q, 10).toInt();
-        f.minutes = field(q, 11).toInt();
         RosterRow row;
         row.idGio = field(q, 0).toInt();
         row.name = text(field(q, 1));
         row.born = field(q, 2);
         row.role = text(field(q, 3));
         row.suspensions = field(q, 4);
-        row.figures = f;
+        row.figures = readFigures(q, 5);
         row.standing = standing(cardsOf(text(field(q, 12))), thresholdsOrDefault(field(q, 14)),
                                 field(q, 15).toInt());
         row.certificate = QDate::fromString(text(field(q, 13)), Qt::ISODate);

@@ -26,6 +26,14 @@ struct PlayerFigures {
     int minutes = 0;
 };
 
+// The figures of the enrolments P that the condition picks (on Giocatori P, with its own
+// placeholders), one row per enrolment with a valid game row:
+// IdGio,Pre,Gol,Amm,Esp,Sa,Sf,Minuti. Whatever shows figures reads them through this one
+// statement, so that the roster and a person's career always agree.
+QString figuresStatement(const QString &enrolments);
+// The figures from the seven columns of that statement, starting at column first.
+PlayerFigures readFigures(const QSqlQuery &query, int first);
+
 // A player of the season roster with his figures.
 struct RosterRow {
     int idGio = 0;

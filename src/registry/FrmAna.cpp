@@ -8,6 +8,7 @@
 #include "data/Persons.h"
 #include "data/Photos.h"
 #include "data/Sql.h"
+#include "registry/CareerPanel.h"
 #include "registry/FormCarica.h"
 #include "registry/FrmMedica.h"
 #include "registry/Photo.h"
@@ -99,6 +100,8 @@ void FrmAna::buildWindow()
     BtnFoto = ui::button("BtnFoto", QStringLiteral("-> &FOTO"));
     BtnAnnulla = ui::button("BtnAnnulla", ui::texts::cancelCaption);
     BtnSalva = ui::button("BtnSalva", ui::texts::saveCaption);
+    career = new CareerPanel;
+    career->hide();
 
     auto *fields = new QGridLayout;
     const std::pair<const char *, QLineEdit *> lines[] = {
@@ -134,6 +137,7 @@ void FrmAna::buildWindow()
     layout->addLayout(top);
     layout->addWidget(LblAbb);
     layout->addWidget(TxtAbb, 1);
+    layout->addWidget(career, 2);
     layout->addLayout(bottom);
 
     for (QLineEdit *box : {TxtNome, TxtData, TxtLuogo, TxtPaese, TxtDoc})
@@ -149,7 +153,7 @@ void FrmAna::buildWindow()
 
 void FrmAna::Form_Load()
 {
-    resize(ui::px(9000), ui::px(7000));
+    resize(ui::px(9000), ui::px(9500));
     ui::centre(*this);
     QDir().mkpath(data::photoFolder());
 }
@@ -165,6 +169,8 @@ void FrmAna::Carica(QString &Nome)
     BtnMedSan->show();
     loadPerson(Nome);
     const int idAna = m_number;
+    career->Carica(idAna, Nome);
+    career->show();
     ui::LiveReload::forEditor(*this, {QStringLiteral("anagrafica"), QStringLiteral("giocatori")},
                               [idAna] { return data::storedPerson(idAna); });
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDialog>
 
+class CareerPanel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -34,6 +35,7 @@ public:
     QPushButton *BtnFoto = nullptr;
     QPushButton *BtnAnnulla = nullptr;
     QPushButton *BtnSalva = nullptr;
+    CareerPanel *career = nullptr; // "Carriera": hidden for a new person
 
 protected:
     bool event(QEvent *event) override;

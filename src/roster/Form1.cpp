@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 Form1::Form1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -338,6 +340,7 @@ void Form1::BtnAna_Click()
     editor.Carica(name);
     ui::showModal(editor);
     refreshRoster();
+    showAskedSelection();
 }
 
 void Form1::mnuAna_Click()
@@ -347,6 +350,23 @@ void Form1::mnuAna_Click()
     FormAna registry(this);
     ui::showModal(registry);
     refreshRoster();
+    showAskedSelection();
+}
+
+// The season and championship last picked in a person's career, through the selectors as the
+// user would pick them; one no longer there is left alone.
+void Form1::showAskedSelection()
+{
+    const int season = std::exchange(Module1::askedSeason, 0);
+    const int camp = std::exchange(Module1::askedChampionship, 0);
+    if (season == 0)
+        return;
+    const int s = ComboStag->findText(core::seasonLabel(season));
+    const int c = ComboIdCamp->findText(QString::number(camp));
+    if (s < 0 || c < 0)
+        return;
+    ComboStag->setCurrentIndex(s);
+    ComboCamp->setCurrentIndex(c);
 }
 
 void Form1::BtnGare_Click()

@@ -90,6 +90,7 @@ private:
     void fillSeasonSelector();
     void fillChampionshipSelector();
     void refreshRoster();
+    void showAskedSelection();
     void setRosterHeaders();
     void showRoster(const QList<data::RosterRow> &players);
     void mnuInfo_Click();
