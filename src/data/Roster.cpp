@@ -45,7 +45,6 @@ QList<CardEvent> cardsOf(const QString &joined)
 }
 
 } // namespace
-}
 
 PlayerFigures readFigures(const QSqlQuery &q, int first)
 {
